@@ -1,0 +1,75 @@
+// zdays: the game, in a window or headless.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+#include "content/game_content.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs/prefs_path.h"
+#include "platform/prefs/sqlite_store.h"
+
+#ifdef ZDAYS_HAVE_DESKTOP
+#include "platform/desktop/desktop_app.h"
+#endif
+
+namespace {
+
+std::unique_ptr<zd::PreferenceStore> open_store(const std::string& path) {
+    zd::StoreOpenResult r = zd::open_sqlite_store(path);
+    if (!r.error.empty()) zd::report_error(r.error);
+    if (r.store) return std::move(r.store);
+    zd::report_error("continuing with an in-memory store: progress made now will not be saved");
+    return zd::make_memory_store();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zd::Options o;
+    if (auto code = zd::parse_command_line(argc, argv, o)) return *code;
+    if (!o.seed_given)
+        o.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+
+    std::string prefs_path = o.prefs.empty() ? zd::default_prefs_path() : o.prefs;
+    zd::Engine engine(open_store(prefs_path), o.seed);
+
+    std::FILE* log_file = nullptr;
+    if (o.log == "-") {
+        engine.log.sink = stderr;
+    } else if (!o.log.empty()) {
+        log_file = std::fopen(o.log.c_str(), "w");
+        if (!log_file) {
+            zd::report_error("cannot write the log file '" + o.log + "'");
+            return 2;
+        }
+        engine.log.sink = log_file;
+    }
+
+    zd::GameSetup setup;
+    setup.bot = o.bot;
+    setup.auto_turret = o.auto_turret;
+    zd::register_game_content(engine, setup);
+    std::string first = o.scene.empty() ? zd::first_scene_name() : o.scene;
+    if (!engine.has_scene(first)) {
+        zd::report_error("no scene named '" + first + "'; known scenes: " + zd::scene_names(engine));
+        return 2;
+    }
+    if (!engine.load_scene_now(first)) return 1;
+
+    int rc = 0;
+    if (o.headless) {
+        rc = zd::run_headless(engine, o);
+    } else {
+#ifdef ZDAYS_HAVE_DESKTOP
+        rc = zd::run_desktop(engine, o);
+#else
+        zd::report_error("this build has no window; run with --headless");
+        rc = 2;
+#endif
+    }
+    if (log_file) std::fclose(log_file);
+    return rc;
+}

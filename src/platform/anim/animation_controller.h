@@ -1,0 +1,48 @@
+// Animation controller: named bool, integer, float and trigger parameters that behaviours set.
+// The desktop renderer poses the object's figure from them; tests read back what was set.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace zd {
+
+class AnimationController : public Component {
+public:
+    // The kind of figure this controller poses: "zombie", "boss", "police", "player_arms",
+    // "camera", "hud"... The renderer chooses the procedural poses by it.
+    std::string rig;
+
+    void set_bool(const std::string& name, bool value) { bools_[name] = value; }
+    void set_int(const std::string& name, int value) { ints_[name] = value; }
+    void set_float(const std::string& name, float value) { floats_[name] = value; }
+    // A trigger stays raised until the figure consumes it (the renderer starts the one-shot
+    // motion) or until the next trigger of the same name; fired() counts every firing.
+    void set_trigger(const std::string& name);
+    void reset_trigger(const std::string& name) { pending_[name] = false; }
+
+    bool get_bool(const std::string& name) const;
+    int get_int(const std::string& name) const;
+    float get_float(const std::string& name) const;
+    bool trigger_pending(const std::string& name) const;
+    // Returns whether the trigger was raised, and lowers it.
+    bool consume_trigger(const std::string& name);
+    int fired(const std::string& name) const;
+    // Seconds of scaled time since the trigger last fired; a large value if it never did.
+    float since_trigger(const std::string& name) const;
+
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    const std::map<std::string, int>& ints() const { return ints_; }
+
+private:
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, bool> pending_;
+    std::map<std::string, int> fired_;
+    std::map<std::string, float> fired_at_;
+};
+
+}  // namespace zd

@@ -1,0 +1,65 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene_object.h"
+#include "platform/services.h"
+
+namespace zd {
+
+namespace {
+constexpr size_t kMaxRecords = 20000;
+}
+
+float AudioSystem::mixer(const std::string& name) const {
+    auto it = mixer_.find(name);
+    return it == mixer_.end() ? 0.0f : it->second;
+}
+
+int AudioSystem::count_plays(const std::string& clip) const {
+    return static_cast<int>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
+}
+
+void AudioSystem::record(PlayRecord r) {
+    if (plays_.size() >= kMaxRecords) plays_.erase(plays_.begin(), plays_.begin() + kMaxRecords / 2);
+    plays_.push_back(std::move(r));
+}
+
+void AudioSource::play() {
+    if (!clip) return;
+    AudioSystem& audio = engine_audio();
+    playing_ = true;
+    started_ = time_since_start();
+    audio.record({clip.name, object().path(), started_, false, volume});
+    if (audio.backend()) audio.backend()->play(*this, clip, volume, false);
+}
+
+void AudioSource::play_one_shot(const AudioClip& c, float volume_scale) {
+    if (!c) return;
+    AudioSystem& audio = engine_audio();
+    audio.record({c.name, object().path(), time_since_start(), true, volume * volume_scale});
+    if (audio.backend()) audio.backend()->play(*this, c, volume * volume_scale, true);
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    if (engine_audio().backend()) engine_audio().backend()->stop(*this);
+}
+
+bool AudioSource::is_playing() const {
+    if (!playing_) return false;
+    if (loop) return true;
+    const auto& len = engine_audio().clip_seconds;
+    float seconds = len ? len(clip.name) : 1.0f;
+    return time_since_start() - started_ < seconds;
+}
+
+void AudioSource::on_attach() {}
+
+void AudioSource::on_detach() {
+    playing_ = false;
+    if (engine_audio().backend()) engine_audio().backend()->source_gone(*this);
+}
+
+}  // namespace zd

@@ -1,0 +1,93 @@
+// Audio: clips named for the synthesiser, sources carried by scene objects, one-shot playback
+// layered over whatever a source already plays, and a mixer of named float parameters in decibels
+// ("Master", "Music", "Sfx"; -80 is silent, 0 is full volume).
+//
+// The headless backend only records plays; the desktop backend mixes the synthesised PCM.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+
+namespace zd {
+
+// A sound clip, known by its name ("shot_ak47", "roar_2"); an empty name is no clip.
+struct AudioClip {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+class AudioSource;
+
+// One play started on a source, as the headless backend records it.
+struct PlayRecord {
+    std::string clip;
+    std::string source;  // the path of the source's object
+    float time = 0;      // scaled time since start
+    bool one_shot = false;
+    float volume = 1;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void play(const AudioSource& source, const AudioClip& clip, float volume,
+                      bool one_shot) = 0;
+    virtual void stop(const AudioSource& source) = 0;
+    virtual void source_gone(const AudioSource& /*source*/) {}
+};
+
+class AudioSystem {
+public:
+    // Mixer parameters, in decibels.
+    void set_mixer(const std::string& name, float db) { mixer_[name] = db; }
+    float mixer(const std::string& name) const;
+    bool has_mixer(const std::string& name) const { return mixer_.count(name) > 0; }
+
+    void set_backend(AudioBackend* b) { backend_ = b; }
+    AudioBackend* backend() const { return backend_; }
+
+    // Every play since the last clear, in order (kept up to a bound, oldest dropped first).
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    void clear_plays() { plays_.clear(); }
+    int count_plays(const std::string& clip) const;
+
+    // How long a clip lasts, used for is_playing(); the desktop backend knows the real lengths.
+    std::function<float(const std::string&)> clip_seconds;
+
+    void record(PlayRecord r);
+
+private:
+    std::map<std::string, float> mixer_;
+    std::vector<PlayRecord> plays_;
+    AudioBackend* backend_ = nullptr;
+};
+
+class AudioSource : public Component {
+public:
+    AudioClip clip;
+    float volume = 1;
+    bool loop = false;
+    bool spatial = true;         // attenuated with distance from the listener
+    std::string group = "Sfx";   // the mixer group: "Music" or "Sfx"
+    bool play_on_awake = false;
+
+    void play();
+    void play_one_shot(const AudioClip& c, float volume_scale = 1);
+    void stop();
+    bool is_playing() const;
+
+    void on_attach() override;
+    void on_detach() override;
+
+private:
+    bool playing_ = false;
+    float started_ = 0;
+};
+
+}  // namespace zd

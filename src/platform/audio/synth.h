@@ -1,0 +1,149 @@
+#pragma once
+
+// The game ships no audio files: every clip is synthesised from its name.
+//
+// A clip name is `family` or `family_kind` or `family_kind_variant`, e.g. "shot_ak47",
+// "shot_ak47_2", "roar_3", "rage_gorilla", "radio_newwave_1". The family (text before the first
+// '_') picks the recipe; a kind the family knows (the second word, see clip_kinds) picks a
+// preset within it ("ak47", "gorilla", "flesh"); the whole name, hashed, seeds the variations
+// (pitch, length, noise colour, envelope), so "roar_1", "roar_2" ... sound clearly different.
+// Names are read case-insensitively. An unknown family gives a short soft click, never an error.
+//
+// Deterministic: the same name always gives the same samples (no clock, no global random state).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zd {
+
+// A mono clip, samples in -1..1.
+struct PcmClip {
+    int sample_rate = 22050;
+    std::vector<float> samples;
+    // True for clips made to repeat (the helicopter rotor, the rest music): the last sample runs
+    // on into the first without a seam, and both ends sit on a quiet zero crossing instead of
+    // a fade.
+    bool loopable = false;
+    float seconds() const;
+};
+
+PcmClip synthesize_clip(std::string_view name);
+
+// The families of sound the synthesiser knows, e.g. "shot", "reload", "roar".
+std::vector<std::string> clip_families();
+
+// The kinds (second word of a name) a family has presets for, e.g. clip_kinds("shot") gives
+// "scot", "eagle", "smg", "ak47", ...; empty for a family without presets or an unknown family.
+std::vector<std::string> clip_kinds(std::string_view family);
+
+// Building blocks shared by the recipes (synth.cpp, synth_recipes.cpp). Callers only need the
+// functions above.
+namespace synth {
+
+constexpr int kRate = 22050;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.28318531f;
+
+std::uint64_t fnv1a(std::string_view text);
+
+// splitmix64: the same seed gives the same sequence on every platform.
+struct Rng {
+    std::uint64_t state = 0;
+    std::uint64_t next();
+    float uniform();                    // [0, 1)
+    float range(float lo, float hi);    // [lo, hi)
+    float bipolar();                    // [-1, 1)
+    float spread(float amount);         // a factor around 1, exp of [-amount, amount)
+    int below(int n);                   // [0, n), 0 when n <= 0
+};
+
+// RBJ biquad, transposed direct form II.
+struct Biquad {
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
+    static Biquad lowpass(float hz, float q = 0.707f);
+    static Biquad highpass(float hz, float q = 0.707f);
+    static Biquad bandpass(float hz, float q);  // 0 dB at the centre
+    void set_bandpass(float hz, float q);       // retune, keeping the state
+    void set_lowpass(float hz, float q = 0.707f);
+    float run(float x);
+};
+
+// The buffer a recipe draws into. A wrapping canvas writes past its end back onto its start,
+// which makes loops seamless.
+struct Canvas {
+    std::vector<float> s;
+    bool wrap = false;
+    explicit Canvas(float seconds, bool wrapping = false);
+    int size() const { return static_cast<int>(s.size()); }
+    void add(int i, float v);
+};
+
+int to_samples(float seconds);
+float env(float t, float attack, float decay);  // linear rise, then exponential fall
+float hump(float t, float len);                 // sin^2 bump over [0, len], 0 outside
+
+enum class Wave { Sine, Triangle, Saw, Square };
+float wave(Wave w, float phase);  // phase in cycles, [0, 1)
+
+// White noise through `filter`, shaped by env(attack, decay), over [at, at + len).
+void add_noise(Canvas& c, float at, float len, Rng& rng, Biquad filter, float attack, float decay,
+               float gain);
+// A tone gliding exponentially from hz_from to hz_to with time constant `glide`.
+void add_tone(Canvas& c, float at, float len, float hz_from, float hz_to, float glide,
+              float attack, float decay, float gain, Wave w = Wave::Sine);
+// A short mechanical tick ringing at `hz`.
+void add_click(Canvas& c, float at, float hz, float decay, float gain, Rng& rng);
+// Band-passed noise whose centre moves from hz_from to hz_to under a hump envelope (whoosh,
+// slide, rustle).
+void add_sweep(Canvas& c, float at, float len, float hz_from, float hz_to, float q, float gain,
+               Rng& rng);
+// A struck metal bar / bell: a few inharmonic partials.
+void add_bell(Canvas& c, float at, float hz, float decay, float gain);
+
+// Voices (zombies, bosses, radio chatter): a pulse source through three formant filters.
+enum class Vowel { A, E, I, O, U, Uh };
+struct Syllable {
+    float len = 0.2f;
+    float f0_from = 120, f0_to = 120;
+    Vowel vowel = Vowel::A;
+    float gain = 1;    // 0 makes a pause
+    float breath = 0;  // share of noise in the source, 0..1
+};
+struct VoiceStyle {
+    float formant_scale = 1;  // below 1: a bigger throat
+    float growl_hz = 0;       // roughness: amplitude flutter rate
+    float growl_depth = 0;    // 0..1
+    float jitter = 0.02f;     // random pitch wander, share of f0
+    float vibrato_hz = 0, vibrato_depth = 0;
+    float brightness = 0.5f;  // 0 dull .. 1 buzzy
+    float edge = 0.02f;       // attack and release of each syllable, seconds
+    float drive = 1;          // above 1: saturated
+};
+void add_voice(Canvas& c, float at, const std::vector<Syllable>& line, const VoiceStyle& style,
+               float gain, Rng& rng);
+float voice_length(const std::vector<Syllable>& line);
+
+// In-place effects.
+void radio_filter(std::vector<float>& s, Rng& rng);
+void echo(Canvas& c, float delay, float feedback, int taps, float lowpass_hz);
+void saturate(std::vector<float>& s, float drive);
+
+// A family's recipe draws a clip from the kind word and the name's random numbers.
+struct Take {
+    std::string_view kind;
+    Rng rng;
+};
+using Recipe = Canvas (*)(Take&);
+struct Family {
+    const char* name;
+    Recipe make;
+    float peak;   // loudness the clip is normalised to
+    bool loop;    // made to repeat (see PcmClip::loopable)
+    std::vector<const char*> kinds;
+};
+const std::vector<Family>& families();
+
+}  // namespace synth
+}  // namespace zd

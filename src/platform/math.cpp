@@ -1,0 +1,94 @@
+#include "platform/math.h"
+
+namespace zd {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+}  // namespace
+
+float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float length(Vec3 v) { return std::sqrt(dot(v, v)); }
+float distance(Vec3 a, Vec3 b) { return length(a - b); }
+Vec3 normalized(Vec3 v) {
+    float len = length(v);
+    return len > 1e-6f ? v / len : Vec3{};
+}
+Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+
+Quat Quat::axis_angle(Vec3 axis, float degrees) {
+    Vec3 n = normalized(axis);
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::euler(Vec3 d) {
+    return axis_angle({0, 1, 0}, d.y) * axis_angle({1, 0, 0}, d.x) * axis_angle({0, 0, 1}, d.z);
+}
+
+Quat Quat::look_rotation(Vec3 dir, Vec3 up) {
+    Vec3 f = normalized(dir);
+    if (length(f) == 0) return identity();
+    float yaw = std::atan2(f.x, f.z) * kRadToDeg;
+    float flat = std::sqrt(f.x * f.x + f.z * f.z);
+    float pitch = -std::atan2(f.y, flat) * kRadToDeg;
+    (void)up;
+    return euler(Vec3{pitch, yaw, 0});
+}
+
+Quat Quat::operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = cross(q, v) * 2.0f;
+    return v + t * w + cross(q, t);
+}
+
+float wrap_degrees(float d) {
+    float r = std::fmod(d, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+}
+
+Vec3 Quat::to_euler() const {
+    // Inverse of yaw * pitch * roll.
+    float sinp = 2.0f * (w * x - y * z);
+    float pitch;
+    if (std::fabs(sinp) >= 0.99999f) {
+        pitch = std::copysign(90.0f, sinp);
+        float yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
+        return {wrap_degrees(pitch), wrap_degrees(yaw), 0};
+    }
+    pitch = std::asin(sinp) * kRadToDeg;
+    float yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
+    float roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
+    return {wrap_degrees(pitch), wrap_degrees(yaw), wrap_degrees(roll)};
+}
+
+Quat slerp(Quat a, Quat b, float t) {
+    float c = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (c < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        c = -c;
+    }
+    float ka = 1 - t, kb = t;
+    if (c < 0.9995f) {
+        float th = std::acos(c);
+        float s = std::sin(th);
+        ka = std::sin((1 - t) * th) / s;
+        kb = std::sin(t * th) / s;
+    }
+    Quat r{a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb};
+    float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    return {r.x / n, r.y / n, r.z / n, r.w / n};
+}
+
+}  // namespace zd

@@ -1,0 +1,180 @@
+// Rigid-body physics on Bullet: bodies, colliders and trigger volumes carried by scene objects,
+// layers with masks, queries, and contact dispatch to the behaviours of both objects.
+//
+// Contract the game relies on:
+// - One fixed step is 0.02 s of scaled time. Before it, objects moved by game code are pushed to
+//   their bodies; after it, dynamic bodies write their poses back to their objects.
+// - A contact pair is reported when the two colliders truly overlap (contact distance < 0) and at
+//   least one of the two objects carries a RigidBody. If either collider is a trigger, the pair
+//   gets trigger enter / stay / exit; otherwise collision enter / stay / exit. Enter once, stay
+//   every step while touching, exit once when the pair separates, or when one side is destroyed,
+//   deactivated or changes between trigger and solid (which then re-enters as the other kind).
+//   Objects already overlapping when one of them is created get an enter on the next step.
+//   Both objects' behaviours hear about it, each with the other side in the Contact.
+// - Two layers collide (and report contacts) unless their pair is switched off.
+// - Queries skip trigger colliders unless asked, and skip inactive or destroyed objects.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+
+namespace zd {
+
+class SceneObject;
+class PhysicsWorld;
+
+// Every layer but 2 ("ignore raycast"): what a plain ray cast tests.
+constexpr uint32_t kDefaultRaycastMask = ~(1u << 2);
+constexpr uint32_t kAllLayers = ~0u;
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+    static Collider& add_box(SceneObject& o, Vec3 size, Vec3 center = {});
+    static Collider& add_sphere(SceneObject& o, float radius, Vec3 center = {});
+    // A capsule standing along the object's y axis; height includes both caps.
+    static Collider& add_capsule(SceneObject& o, float radius, float height, Vec3 center = {});
+
+    ColliderShape shape() const { return shape_; }
+    Vec3 size() const { return size_; }
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    Vec3 center() const { return center_; }
+    bool is_trigger() const { return trigger_; }
+    bool enabled() const { return enabled_; }
+
+    // May change at run time; the body is rebuilt before the next step.
+    void set_size(Vec3 s);
+    void set_radius(float r);
+    void set_height(float h);
+    void set_center(Vec3 c);
+    void set_trigger(bool t);
+    void set_enabled(bool e);
+
+    void on_attach() override;
+    void on_detach() override;
+    void on_active_changed(bool active) override;
+
+    // Physics-internal state; only the physics world touches it.
+    struct Internal;
+    Internal* internal() const { return internal_.get(); }
+
+private:
+    friend class PhysicsWorld;
+    void changed();
+    ColliderShape shape_ = ColliderShape::Box;
+    Vec3 size_{1, 1, 1};
+    float radius_ = 0.5f;
+    float height_ = 2;
+    Vec3 center_;
+    bool trigger_ = false;
+    bool enabled_ = true;
+    std::unique_ptr<Internal> internal_;
+};
+
+enum class ForceMode {
+    Force,           // velocity += force * fixed step / mass, once
+    Impulse,         // velocity += impulse / mass
+    VelocityChange,  // velocity += value
+    Acceleration,    // velocity += value * fixed step
+};
+
+class RigidBody : public Component {
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    float mass() const { return mass_; }
+    void set_mass(float m);
+    bool use_gravity() const { return use_gravity_; }
+    void set_use_gravity(bool g);
+    bool is_kinematic() const { return kinematic_; }
+    void set_kinematic(bool k);
+    // Freezes all rotation (players, zombies stay upright).
+    bool freeze_rotation() const { return freeze_rotation_; }
+    void set_freeze_rotation(bool f);
+    float drag = 0;
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
+    // A push away from `center`, falling off linearly to zero at `radius`, lifted by
+    // `upwards_modifier` (the push is computed as if from `center` lowered by that much).
+    void add_explosion_force(float force, Vec3 center, float radius, float upwards_modifier = 0,
+                             ForceMode mode = ForceMode::Force);
+
+    void on_attach() override;
+    void on_detach() override;
+    void on_active_changed(bool active) override;
+
+    struct Internal;
+    Internal* internal() const { return internal_.get(); }
+
+private:
+    friend class PhysicsWorld;
+    float mass_ = 1;
+    bool use_gravity_ = true;
+    bool kinematic_ = false;
+    bool freeze_rotation_ = false;
+    Vec3 velocity_;  // kept here too so reads between steps see writes at once
+    std::unique_ptr<Internal> internal_;
+};
+
+struct RayHit {
+    SceneObject* object = nullptr;
+    Collider* collider = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 gravity{0, -9.81f, 0};
+    static constexpr float kFixedStep = 0.02f;
+
+    // One fixed step of `dt` seconds, then contact dispatch.
+    void step(float dt = kFixedStep);
+
+    // Whether two layers collide; all pairs do by default.
+    void set_layer_collision(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
+
+    // The closest hit along a ray, against the layers in mask.
+    bool raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+                 uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
+    // Every hit along a ray, nearest first.
+    std::vector<RayHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                    uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
+    // The first hit of a sphere swept along a direction.
+    bool sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, RayHit& hit,
+                     uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
+    // Every collider overlapping a sphere.
+    std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t mask = kAllLayers,
+                                          bool hit_triggers = true);
+
+    // Registration, called by colliders and bodies.
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(RigidBody& b);
+    void remove(RigidBody& b);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zd

@@ -1,0 +1,69 @@
+// What the game tells the renderer: scene-wide settings, cameras, lights, meshes and materials.
+// Art is made in code: every mesh is a primitive shape, flat-shaded.
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+
+namespace zd {
+
+struct RenderSettings {
+    float ambient_intensity = 1;
+    Color ambient_color{0.35f, 0.4f, 0.55f, 1};
+    bool fog = true;
+    float fog_density = 0.0f;  // exponential fog
+    Color fog_color{0.05f, 0.07f, 0.1f, 1};
+    Color sky_color{0.02f, 0.03f, 0.07f, 1};
+};
+
+struct Material {
+    std::string name;
+    Color color{0.7f, 0.7f, 0.7f, 1};
+    float emissive = 0;  // 0..1 of the colour that glows regardless of light
+    bool operator==(const Material&) const = default;
+};
+
+class Camera : public Component {
+public:
+    float field_of_view = 60;  // vertical, degrees
+    float near_clip = 0.05f;
+    float far_clip = 400;
+    bool enabled = true;
+    int depth = 0;  // the enabled camera with the highest depth renders the view
+};
+
+enum class LightKind { Directional, Point, Spot };
+
+class Light : public Component {
+public:
+    LightKind kind = LightKind::Point;
+    Color color{1, 0.9f, 0.7f, 1};
+    float intensity = 1;
+    float range = 10;
+    bool enabled = true;
+};
+
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+
+class MeshRenderer : public Component {
+public:
+    MeshShape shape = MeshShape::Box;
+    Vec3 size{1, 1, 1};  // full extents along x, y, z
+    Vec3 offset;         // local offset of the mesh from the object
+    Material material;
+    bool visible = true;
+};
+
+// The skinned body of a figure: an articulated low-poly model posed by the animation
+// controller of its object or an ancestor. Swapping `mesh` changes the model (skins).
+class SkinnedMesh : public Component {
+public:
+    std::string mesh = "zombie";  // "zombie", "piggy", "gorilla", "foxy", "police", "arms"...
+    Material material;
+    float height = 1.8f;
+    bool visible = true;
+};
+
+}  // namespace zd

@@ -1,0 +1,25 @@
+// The base of everything a scene object carries: behaviours, bodies, colliders, UI elements...
+#pragma once
+
+namespace zd {
+
+class SceneObject;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    SceneObject& object() const { return *object_; }
+
+    // Called once when the component is added to its object, and once when the object is
+    // destroyed or its scene unloads. Engine components (colliders, bodies) register here.
+    virtual void on_attach() {}
+    virtual void on_detach() {}
+    // The object's active state in the hierarchy changed.
+    virtual void on_active_changed(bool /*active*/) {}
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+};
+
+}  // namespace zd

@@ -1,0 +1,63 @@
+// Tunable fields by name. A behaviour lists its fields in `fields(FieldVisitor&)`; the content
+// loader sets them from files, the scene inspector and tests read them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/math.h"
+#include "platform/render/render.h"
+#include "platform/scene/object_template.h"
+
+namespace zd {
+
+class SceneObject;
+class UiText;
+class UiImage;
+class UiButton;
+class UiSlider;
+class UiInputField;
+class AudioSource;
+class Light;
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void field(const char* name, int& v) = 0;
+    virtual void field(const char* name, float& v) = 0;
+    virtual void field(const char* name, bool& v) = 0;
+    virtual void field(const char* name, std::string& v) = 0;
+    virtual void field(const char* name, Vec3& v) = 0;
+    virtual void field(const char* name, Color& v) = 0;
+    virtual void field(const char* name, SceneObject*& v) = 0;
+    virtual void field(const char* name, std::vector<SceneObject*>& v) = 0;
+    virtual void field(const char* name, ObjectTemplate& v) = 0;
+    virtual void field(const char* name, std::vector<ObjectTemplate>& v) = 0;
+    virtual void field(const char* name, AudioClip& v) = 0;
+    virtual void field(const char* name, std::vector<AudioClip>& v) = 0;
+    virtual void field(const char* name, Material& v) = 0;
+    virtual void field(const char* name, std::vector<Material>& v) = 0;
+    // References to a component carried by a scene object, given by the object's path.
+    virtual void field(const char* name, UiText*& v) = 0;
+    virtual void field(const char* name, UiImage*& v) = 0;
+    virtual void field(const char* name, UiButton*& v) = 0;
+    virtual void field(const char* name, UiSlider*& v) = 0;
+    virtual void field(const char* name, UiInputField*& v) = 0;
+    virtual void field(const char* name, AudioSource*& v) = 0;
+    virtual void field(const char* name, Light*& v) = 0;
+    virtual void field(const char* name, std::vector<UiImage*>& v) = 0;
+    virtual void field(const char* name, std::vector<UiText*>& v) = 0;
+};
+
+// Operations without arguments that the scene binds to its controls (button handlers), and
+// slider handlers that take the new value.
+class MethodVisitor {
+public:
+    virtual ~MethodVisitor() = default;
+    virtual void method(const char* name, std::function<void()> call) = 0;
+    virtual void method(const char* name, std::function<void(float)> call) = 0;
+};
+
+}  // namespace zd

@@ -1,0 +1,25 @@
+// Object templates: stored objects that the game copies into the scene at a position and
+// rotation (zombies, bullets, effects, pick-ups). A template is a recipe that fills a fresh root
+// object with its children, components and behaviours; content files and tests both make them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zd {
+
+class SceneObject;
+
+struct ObjectTemplate {
+    std::string name;
+    std::shared_ptr<const std::function<void(SceneObject& root)>> build;
+
+    ObjectTemplate() = default;
+    ObjectTemplate(std::string n, std::function<void(SceneObject&)> fn)
+        : name(std::move(n)),
+          build(std::make_shared<const std::function<void(SceneObject&)>>(std::move(fn))) {}
+    explicit operator bool() const { return build != nullptr; }
+};
+
+}  // namespace zd

@@ -1,0 +1,97 @@
+// A scene: the objects of one map or menu, their behaviours' hooks, and the physics world they
+// live in. Objects are created into the scene, copied from templates, destroyed now or after a
+// delay; everything ends with the scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object_template.h"
+#include "platform/scene/scene_object.h"
+
+namespace zd {
+
+class PhysicsWorld;
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // A new empty object. Its behaviours' creation hooks run at the next `flush_creations()`
+    // (the engine calls it after building a scene, and `instantiate` calls it at once).
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // A copy of a template at a world position and rotation. Its early creation hooks run at once;
+    // its late creation hooks run before its first frame, which is the next frame.
+    SceneObject* instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation = {});
+    // Destroys an object and its children now (their hooks stop at once) or after `delay` seconds
+    // of scaled time. A second request keeps the earlier time.
+    void destroy(SceneObject* object, float delay = 0);
+
+    // Runs the early creation hooks of every behaviour created since the last flush whose object
+    // is active, all of them before any late hook is due.
+    void flush_creations();
+
+    // Queries; destroyed objects are never returned.
+    template <class T>
+    T* find_behaviour() const {
+        for (Behaviour* b : behaviours_)
+            if (!b->object().destroyed())
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_behaviours() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_)
+            if (!b->object().destroyed())
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    std::vector<SceneObject*> find_with_tag(std::string_view tag) const;
+    // An object by its path from the root ("Player/cam/anchor"), or null.
+    SceneObject* find(std::string_view path) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Every live object, parents before their children in creation order.
+    std::vector<SceneObject*> live_objects() const;
+    size_t object_count() const { return objects_.size(); }
+
+    // The engine's frame steps.
+    void run_late_creations();
+    void run_frame_hooks();
+    void run_due_destructions(float now);
+
+    // Internal bookkeeping used by SceneObject.
+    void on_behaviour_added(Behaviour* b);
+    void on_parent_changed(SceneObject* o, SceneObject* old_parent);
+    void on_activated(SceneObject* o);
+
+private:
+    void destroy_now(SceneObject* o);
+    void awaken(Behaviour* b);
+
+    std::string name_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pending_awake_;
+    struct DelayedDestroy {
+        SceneObject* object;
+        float due;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    int building_ = 0;          // >0 while a template is being filled in
+    bool initial_build_ = true;  // until the first flush, the scene is still being built
+};
+
+}  // namespace zd

@@ -1,0 +1,87 @@
+// The retained UI model: what the behaviours set on the HUD and the menus. The desktop frontend
+// draws it with Dear ImGui; the headless runtime only keeps it, so tests read what the game shows.
+//
+// Every UI object carries a UiRect that places it on a 1280 x 720 reference canvas, anchored to a
+// point of its parent's rectangle (or of the screen), so layouts follow any window shape.
+// An element is shown while its scene object is active in the hierarchy.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/component.h"
+
+namespace zd {
+
+struct RectLayout {
+    Vec2 anchor{0.5f, 0.5f};  // point of the parent rectangle, 0..1 from the top-left
+    Vec2 pivot{0.5f, 0.5f};   // point of this rectangle placed on the anchor
+    Vec2 offset;              // reference pixels, +y down
+    Vec2 size{100, 30};       // reference pixels
+};
+
+class UiRect : public Component {
+public:
+    RectLayout rect;
+    int order = 0;  // drawing order among siblings
+    // A canvas root: lays its children out over the whole screen.
+    bool screen = false;
+    // A world-space UI (a zombie's floating health bar) is drawn at its object's position.
+    bool world_space = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UiText : public Component {
+public:
+    std::string text;
+    Color color;  // its alpha is the opacity; values above 1 draw fully opaque
+    float font_size = 24;
+    TextAlign align = TextAlign::Center;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class UiImage : public Component {
+public:
+    float fill_amount = 1;  // 0..1 of the image drawn, along fill_method
+    Color color;
+    std::string picture;  // the name of a picture the frontend draws ("" draws a plain panel)
+    FillMethod fill_method = FillMethod::None;
+    bool round = false;   // drawn as a disc (joystick bases and knobs, round buttons)
+};
+
+class UiButton : public Component {
+public:
+    std::vector<std::function<void()>> on_click;
+    bool interactable = true;
+    // What a press does: run every handler in order.
+    void click();
+    // Set by the frontend while a finger or the mouse holds the button down.
+    bool held = false;
+};
+
+class UiSlider : public Component {
+public:
+    float min_value = 0, max_value = 1;
+    std::vector<std::function<void(float)>> on_value_changed;
+    float value() const { return value_; }
+    // Clamps into the range and notifies the listeners when the value changes.
+    void set_value(float v);
+    // Sets the value without notifying (as a scene's initial value does).
+    void set_value_silently(float v);
+
+private:
+    float value_ = 0;
+};
+
+class UiInputField : public Component {
+public:
+    std::string text;
+    std::string placeholder;
+    std::vector<std::function<void(const std::string&)>> on_end_edit;
+};
+
+}  // namespace zd
