@@ -111,7 +111,7 @@ Canvas reload(Take& t) {
     return c;
 }
 
-Canvas empty(Take& t) {
+Canvas dry_fire(Take& t) {
     Rng& r = t.rng;
     const float p = r.spread(0.2f);
     Canvas c(0.12f * r.spread(0.15f));
@@ -460,6 +460,7 @@ Canvas radio(Take& t) {
     float syl_lo = 0.1f, syl_hi = 0.18f, f0 = 118, rise = 0;
     bool beeps = false;
     if (is(t.kind, {"newwave"})) words = 5 + r.below(3), syl_lo = 0.09f, syl_hi = 0.16f, f0 = 125, rise = 0.25f;
+    if (is(t.kind, {"heli"})) words = 4 + r.below(2), syl_lo = 0.11f, syl_hi = 0.19f, f0 = 112, rise = 0.05f;
     if (is(t.kind, {"spotted"})) words = 3 + r.below(2), syl_lo = 0.08f, syl_hi = 0.13f, f0 = 138, rise = 0.1f;
     if (is(t.kind, {"die"})) words = 4 + r.below(2), syl_lo = 0.14f, syl_hi = 0.22f, f0 = 105, rise = -0.3f;
     if (is(t.kind, {"boss"})) words = 5 + r.below(2), syl_lo = 0.12f, syl_hi = 0.2f, f0 = 100, beeps = true;
@@ -505,7 +506,7 @@ Canvas click(Take& t) {
     return c;
 }
 
-Canvas select(Take& t) {
+Canvas select_chime(Take& t) {
     Rng& r = t.rng;
     const float p = r.spread(0.15f);
     const float lift = r.uniform() < 0.5f ? 1.5f : 1.335f;  // a fifth or a fourth up
@@ -529,7 +530,7 @@ Canvas buy(Take& t) {
     return c;
 }
 
-Canvas error(Take& t) {
+Canvas ui_error(Take& t) {
     Rng& r = t.rng;
     const float hz = 190 * r.spread(0.15f);
     Canvas c(0.36f);
@@ -556,7 +557,7 @@ Canvas nightvision(Take& t) {
     return c;
 }
 
-Canvas swap(Take& t) {
+Canvas weapon_swap(Take& t) {
     Rng& r = t.rng;
     const float p = r.spread(0.15f);
     Canvas c(0.4f);
@@ -651,7 +652,7 @@ const std::vector<Family>& families() {
     static const std::vector<Family> kFamilies = {
         {"shot", shot, 0.95f, false, kGuns},
         {"reload", reload, 0.7f, false, kGuns},
-        {"empty", empty, 0.5f, false, {}},
+        {"empty", dry_fire, 0.5f, false, {}},
         {"stab", stab, 0.8f, false, {}},
         {"swing", swing, 0.6f, false, {}},
         {"roar", roar, 0.85f, false, kThroats},
@@ -668,11 +669,11 @@ const std::vector<Family>& families() {
         {"music", music, 0.55f, true, {}},
         {"radio", radio, 0.7f, false, {"newwave", "heli", "spotted", "die", "boss"}},
         {"click", click, 0.4f, false, {}},
-        {"select", select, 0.5f, false, {}},
+        {"select", select_chime, 0.5f, false, {}},
         {"buy", buy, 0.6f, false, {}},
-        {"error", error, 0.5f, false, {}},
+        {"error", ui_error, 0.5f, false, {}},
         {"nightvision", nightvision, 0.5f, false, {"on", "off"}},
-        {"swap", swap, 0.6f, false, {}},
+        {"swap", weapon_swap, 0.6f, false, {}},
         {"aim", aim, 0.5f, false, {}},
         {"perk", perk, 0.75f, false, {"rage", "regen", "invi", "revive"}},
         {"sprint", sprint, 0.6f, false, {}},

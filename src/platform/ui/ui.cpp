@@ -4,11 +4,27 @@
 
 namespace zd {
 
-void UiButton::click() {
-    if (!interactable) return;
-    // Copy first: a handler may change the list (or load a scene).
-    auto handlers = on_click;
+namespace {
+void run_all(std::vector<std::function<void()>> handlers) {
+    // Runs a copy: a handler may change the list (or load a scene).
     for (auto& h : handlers) h();
+}
+}  // namespace
+
+void UiButton::click() {
+    if (interactable) run_all(on_click);
+}
+
+void UiButton::press() {
+    if (!interactable || held_) return;
+    held_ = true;
+    run_all(on_press);
+}
+
+void UiButton::release() {
+    if (!held_) return;
+    held_ = false;
+    run_all(on_release);
 }
 
 void UiSlider::set_value(float v) {

@@ -53,14 +53,22 @@ public:
     bool round = false;   // drawn as a disc (joystick bases and knobs, round buttons)
 };
 
+// A button. `on_click` runs on a completed click (press and release over the button);
+// `on_press` and `on_release` run when a finger or the mouse goes down on it and comes up again,
+// which is what held controls (fire, run, aim) bind to.
 class UiButton : public Component {
 public:
     std::vector<std::function<void()>> on_click;
+    std::vector<std::function<void()>> on_press;
+    std::vector<std::function<void()>> on_release;
     bool interactable = true;
-    // What a press does: run every handler in order.
     void click();
-    // Set by the frontend while a finger or the mouse holds the button down.
-    bool held = false;
+    void press();
+    void release();
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
 };
 
 class UiSlider : public Component {
