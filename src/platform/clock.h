@@ -11,8 +11,8 @@ public:
 
     float delta_time() const { return in_fixed_step_ ? kFixedStep : delta_; }
     float unscaled_delta_time() const { return unscaled_delta_; }
-    float time_since_start() const { return time_; }
-    float unscaled_time_since_start() const { return unscaled_time_; }
+    float time_since_start() const { return static_cast<float>(time_); }
+    float unscaled_time_since_start() const { return static_cast<float>(unscaled_time_); }
     float time_scale() const { return scale_; }
     void set_time_scale(float s) { scale_ = s < 0 ? 0 : s; }
     long frame_count() const { return frames_; }
@@ -27,7 +27,7 @@ public:
 
 private:
     float delta_ = 0, unscaled_delta_ = 0;
-    float time_ = 0, unscaled_time_ = 0;
+    double time_ = 0, unscaled_time_ = 0;  // summed in double so long runs keep their precision
     float scale_ = 1;
     float accumulator_ = 0;
     long frames_ = 0;

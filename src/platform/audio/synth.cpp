@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <string>
 
 namespace zd {
 
@@ -42,6 +43,8 @@ int Rng::below(int n) {
     if (n <= 0) return 0;
     return static_cast<int>(next() % static_cast<std::uint64_t>(n));
 }
+
+float Take::vary(float amount) const { return std::exp(amount * (2.0f * character - 1.0f)); }
 
 namespace {
 
@@ -347,6 +350,19 @@ Parsed parse(std::string_view name) {
     return p;
 }
 
+// See synth::Take::character.
+float character_of(std::string_view name) {
+    const std::size_t cut = name.rfind('_');
+    const std::string_view number = cut == std::string_view::npos ? "" : name.substr(cut + 1);
+    const bool numbered = !number.empty() && number.size() <= 9 &&
+                          std::all_of(number.begin(), number.end(),
+                                      [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!numbered) return synth::Rng{synth::fnv1a(name) ^ 0x5DEECE66Dull}.uniform();
+    const double offset = synth::Rng{synth::fnv1a(name.substr(0, cut))}.uniform();
+    const double step = std::stod(std::string(number)) * 0.6180339887498949;
+    return static_cast<float>(std::fmod(offset + step, 1.0));
+}
+
 const synth::Family* find_family(std::string_view name) {
     for (const synth::Family& f : synth::families())
         if (name == f.name) return &f;
@@ -426,7 +442,7 @@ void normalise(std::vector<float>& s, float peak) {
 PcmClip synthesize_clip(std::string_view name) {
     const Parsed p = parse(name);
     const synth::Family* family = find_family(p.family);
-    synth::Take take{p.kind, synth::Rng{synth::fnv1a(p.lower)}};
+    synth::Take take{p.kind, synth::Rng{synth::fnv1a(p.lower)}, character_of(p.lower)};
     Canvas canvas = family ? family->make(take) : unknown_click();
     PcmClip clip;
     clip.sample_rate = kRate;

@@ -134,6 +134,11 @@ void saturate(std::vector<float>& s, float drive);
 struct Take {
     std::string_view kind;
     Rng rng;
+    // The variant's main character in [0, 1), which recipes map to pitch and size. For names
+    // numbered at the end ("roar_1", "roar_2", ...) it steps by the golden ratio, so that every
+    // clip of a numbered array lands clearly apart from its neighbours; otherwise it is hashed.
+    float character = 0.5f;
+    float vary(float amount) const;  // a factor exp(amount * (2 * character - 1))
 };
 using Recipe = Canvas (*)(Take&);
 struct Family {

@@ -42,7 +42,7 @@ Gun gun_for(std::string_view kind) {
 Canvas shot(Take& t) {
     Gun g = gun_for(t.kind);
     Rng& r = t.rng;
-    const float pitch = r.spread(0.15f), size = r.spread(0.12f);
+    const float pitch = t.vary(0.22f), size = r.spread(0.08f) / std::sqrt(pitch);
     g.crack_hz *= pitch * r.spread(0.15f);
     g.body_hz *= pitch;
     g.tail_hz *= r.spread(0.25f);
@@ -54,7 +54,7 @@ Canvas shot(Take& t) {
     }
     add_noise(c, 0, 0.02f, r, Biquad::highpass(2000), 0.0003f, g.crack_decay * 0.5f, 0.6f);
     add_tone(c, 0, g.body_decay * 6, g.body_hz * 2.5f, g.body_hz, 0.012f, 0.001f,
-             g.body_decay * size, 0.9f);
+             g.body_decay * size, 0.5f);
     add_noise(c, 0.004f, g.len * size, r, Biquad::lowpass(g.tail_hz), 0.01f,
               g.tail_decay * size * r.spread(0.2f), g.tail_gain);
     if (g.echo_gain > 0) echo(c, g.echo_delay * r.spread(0.2f), g.echo_gain, 2, 1200);
@@ -80,7 +80,7 @@ void bolt(Canvas& c, float at, float hz, Rng& r) {
 
 Canvas reload(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.12f), pace = r.spread(0.1f);
+    const float p = t.vary(0.18f), pace = r.spread(0.06f) / std::sqrt(p);
     auto at = [&](float s) { return s * pace + r.range(-0.015f, 0.015f) + 0.02f; };
     if (is(t.kind, {"shotgun"})) {
         Canvas c(1.95f * pace + 0.1f);
@@ -113,7 +113,7 @@ Canvas reload(Take& t) {
 
 Canvas dry_fire(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f);
+    const float p = t.vary(0.3f);
     Canvas c(0.12f * r.spread(0.15f));
     add_click(c, 0.004f, 2800 * p, 0.006f, 1.0f, r);
     add_click(c, 0.03f + r.range(0, 0.015f), 1400 * p, 0.01f, 0.4f, r);
@@ -124,7 +124,7 @@ Canvas dry_fire(Take& t) {
 
 Canvas stab(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f), l = r.spread(0.15f);
+    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
     Canvas c(0.35f * l);
     add_tone(c, 0, 0.15f * l, 160 * p, 80 * p, 0.03f, 0.002f, 0.05f * l, 0.9f);
     add_noise(c, 0, 0.2f * l, r, Biquad::lowpass(900 * p), 0.003f, 0.05f * l, 0.8f);
@@ -135,7 +135,7 @@ Canvas stab(Take& t) {
 
 Canvas swing(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.25f), l = r.spread(0.2f);
+    const float p = t.vary(0.3f), l = r.spread(0.08f) / std::sqrt(p);
     Canvas c(0.38f * l);
     add_sweep(c, 0, 0.34f * l, 400 * p, 2600 * p, 1.5f, 1.0f, r);
     add_sweep(c, 0.03f, 0.25f * l, 1200 * p, 4000 * p, 4, 0.4f, r);
@@ -150,7 +150,9 @@ struct Throat {
     float breath;
 };
 
-Throat throat_for(std::string_view kind, Rng& r) {
+Throat throat_for(Take& t) {
+    const std::string_view kind = t.kind;
+    Rng& r = t.rng;
     Throat th{110, {}, 0.35f};
     th.style.formant_scale = 0.85f;
     th.style.growl_hz = 40;
@@ -172,7 +174,7 @@ Throat throat_for(std::string_view kind, Rng& r) {
         th.style.formant_scale = 1.15f, th.style.growl_hz = 75, th.style.growl_depth = 0.65f;
         th.style.brightness = 0.7f, th.style.drive = 2.2f;
     }
-    th.f0 *= r.spread(0.22f);
+    th.f0 *= t.vary(0.25f);
     th.style.formant_scale *= r.spread(0.12f);
     th.style.growl_hz *= r.spread(0.25f);
     th.breath = std::clamp(th.breath * r.spread(0.3f), 0.0f, 0.9f);
@@ -213,7 +215,7 @@ Canvas voiced(const std::vector<Syllable>& line, const VoiceStyle& style, Rng& r
 
 Canvas roar(Take& t) {
     Rng& r = t.rng;
-    Throat th = throat_for(t.kind, r);
+    Throat th = throat_for(t);
     if (is(t.kind, {"piggy"})) return voiced(grunts(2 + r.below(3), th.f0, th.breath, r), th.style, r);
     const float len = r.range(0.9f, 1.6f) * (is(t.kind, {"gorilla"}) ? 1.3f : 1.0f);
     return voiced(cry(len, th.f0, th.breath, r, r.range(1.15f, 1.5f), r.range(0.6f, 0.85f)),
@@ -222,7 +224,7 @@ Canvas roar(Take& t) {
 
 Canvas scream(Take& t) {
     Rng& r = t.rng;
-    Throat th = throat_for(t.kind, r);
+    Throat th = throat_for(t);
     th.style.formant_scale *= 1.2f;
     th.style.vibrato_hz = r.range(5, 9), th.style.vibrato_depth = 0.03f;
     std::vector<Syllable> line =
@@ -234,7 +236,7 @@ Canvas scream(Take& t) {
 
 Canvas death(Take& t) {
     Rng& r = t.rng;
-    Throat th = throat_for(t.kind, r);
+    Throat th = throat_for(t);
     th.style.growl_depth = 0.8f, th.style.growl_hz *= 0.6f;
     const float len = r.range(1.1f, 1.8f) * (is(t.kind, {"gorilla"}) ? 1.25f : 1.0f);
     std::vector<Syllable> line = cry(len, th.f0 * 1.3f, th.breath, r, 1.1f, 0.4f);
@@ -244,8 +246,13 @@ Canvas death(Take& t) {
 
 Canvas groan(Take& t) {
     Rng& r = t.rng;
-    Throat th = throat_for(t.kind, r);
+    Throat th = throat_for(t);
     th.style.growl_depth *= 0.5f, th.style.edge = 0.3f, th.style.drive = 1.2f;
+    if (is(t.kind, {"piggy"})) {  // a pig groans in slow snorts
+        std::vector<Syllable> line = grunts(4 + r.below(3), th.f0 * 0.6f, th.breath + 0.2f, r);
+        for (Syllable& s : line) s.len *= 1.6f;
+        return voiced(line, th.style, r, 0.1f);
+    }
     const float f = th.f0 * 0.8f, len = r.range(1.6f, 2.4f);
     return voiced({{len * 0.55f, f, f * r.range(1.0f, 1.2f), Vowel::O, 1, th.breath},
                    {len * 0.45f, f * 1.1f, f * 0.8f, Vowel::U, 0.9f, th.breath}},
@@ -254,7 +261,7 @@ Canvas groan(Take& t) {
 
 Canvas rage(Take& t) {
     Rng& r = t.rng;
-    Throat th = throat_for(t.kind, r);
+    Throat th = throat_for(t);
     th.style.drive *= 1.5f;
     float lead = 0;
     std::vector<Syllable> line;
@@ -285,7 +292,7 @@ Canvas rage(Take& t) {
 
 Canvas step(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f), l = r.spread(0.15f);
+    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
     const float gap = r.range(0.035f, 0.07f);
     float hz = 1100, decay = 0.025f;
     int grains = 8;
@@ -309,7 +316,7 @@ Canvas step(Take& t) {
 
 Canvas hit(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f), l = r.spread(0.15f);
+    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
     if (is(t.kind, {"ground"})) {
         Canvas c(0.4f * l);
         add_noise(c, 0, 0.15f, r, Biquad::bandpass(1200 * p, 0.7f), 0.0005f, 0.03f, 1.0f);
@@ -346,13 +353,13 @@ Canvas hit(Take& t) {
 
 Canvas hurt(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f), l = r.spread(0.15f);
+    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
     Canvas c(0.45f * l);
     add_tone(c, 0, 0.2f, 140 * p, 60 * p, 0.03f, 0.001f, 0.06f, 1.0f);
     add_noise(c, 0, 0.12f, r, Biquad::lowpass(1200 * p), 0.001f, 0.03f, 0.7f);
     VoiceStyle grunt;
     grunt.brightness = 0.5f, grunt.drive = 1.5f, grunt.edge = 0.03f;
-    const float f0 = 150 * r.spread(0.15f);
+    const float f0 = 150 * p * r.spread(0.05f);
     add_voice(c, 0.02f, {{0.22f * l, f0, f0 * 0.75f, r.below(2) ? Vowel::Uh : Vowel::A, 1, 0.3f}},
               grunt, 0.7f, r);
     return c;
@@ -360,7 +367,7 @@ Canvas hurt(Take& t) {
 
 Canvas explosion(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f), l = r.spread(0.15f);
+    const float p = t.vary(0.25f), l = r.spread(0.02f) / p;
     float len = 2.4f, rumble_hz = 500;
     if (is(t.kind, {"bomb"})) len = 3.0f;
     if (is(t.kind, {"gorilla"})) len = 2.2f, rumble_hz = 300;
@@ -388,7 +395,7 @@ Canvas explosion(Take& t) {
 
 Canvas throw_grenade(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f), l = r.spread(0.15f);
+    const float p = t.vary(0.22f), l = r.spread(0.06f) / std::sqrt(p);
     Canvas c(0.65f * l);
     add_bell(c, 0.01f, 3200 * p, 0.05f, 0.5f);               // the pin
     add_click(c, 0.09f * l, 2600 * p, 0.01f, 0.4f, r);         // the lever
@@ -400,7 +407,7 @@ Canvas throw_grenade(Take& t) {
 
 Canvas heli(Take& t) {
     Rng& r = t.rng;
-    const float len = r.range(3.6f, 4.6f), p = r.spread(0.15f);
+    const float len = r.range(3.6f, 4.6f), p = t.vary(0.2f);
     // Whole numbers of blade slaps and of engine cycles fit in the loop, so it has no seam.
     const int slaps = static_cast<int>(std::lround(len * 11.0f * r.spread(0.12f)));
     const float every = len / static_cast<float>(slaps);
@@ -454,25 +461,36 @@ Canvas music(Take& t) {
 
 // ---- radio -------------------------------------------------------------------------------
 
+// How each announcer cue is spoken: words, syllable lengths, pitch and its drift over the line.
+struct Chatter {
+    int words, extra_words;
+    float syl_lo, syl_hi, f0, rise;
+    bool beeps = false, rotor = false;
+};
+
+Chatter chatter_for(std::string_view kind) {
+    if (kind == "newwave") return {5, 3, 0.09f, 0.16f, 125, 0.25f};
+    if (kind == "heli") return {4, 2, 0.11f, 0.19f, 112, 0.05f, false, true};
+    if (kind == "spotted") return {3, 2, 0.08f, 0.13f, 138, 0.1f};
+    if (kind == "die") return {4, 2, 0.14f, 0.22f, 105, -0.3f};
+    if (kind == "boss") return {5, 2, 0.12f, 0.2f, 100, 0, true};
+    return {4, 3, 0.1f, 0.18f, 118, 0};
+}
+
 Canvas radio(Take& t) {
     Rng& r = t.rng;
-    int words = 4 + r.below(3);
-    float syl_lo = 0.1f, syl_hi = 0.18f, f0 = 118, rise = 0;
-    bool beeps = false;
-    if (is(t.kind, {"newwave"})) words = 5 + r.below(3), syl_lo = 0.09f, syl_hi = 0.16f, f0 = 125, rise = 0.25f;
-    if (is(t.kind, {"heli"})) words = 4 + r.below(2), syl_lo = 0.11f, syl_hi = 0.19f, f0 = 112, rise = 0.05f;
-    if (is(t.kind, {"spotted"})) words = 3 + r.below(2), syl_lo = 0.08f, syl_hi = 0.13f, f0 = 138, rise = 0.1f;
-    if (is(t.kind, {"die"})) words = 4 + r.below(2), syl_lo = 0.14f, syl_hi = 0.22f, f0 = 105, rise = -0.3f;
-    if (is(t.kind, {"boss"})) words = 5 + r.below(2), syl_lo = 0.12f, syl_hi = 0.2f, f0 = 100, beeps = true;
-    f0 *= r.spread(0.12f);
+    const Chatter how = chatter_for(t.kind);
+    const float f0 = how.f0 * t.vary(0.15f), pace = 1 / t.vary(0.1f);
+    const int words = how.words + r.below(how.extra_words);
     std::vector<Syllable> line;
     for (int w = 0; w < words; ++w) {
-        const float tilt = 1 + rise * static_cast<float>(w) / static_cast<float>(words);
+        const float tilt = 1 + how.rise * static_cast<float>(w) / static_cast<float>(words);
         const int syllables = 1 + r.below(3);
-        for (int s = 0; s < syllables; ++s) {
-            if (r.uniform() < 0.5f) line.push_back({r.range(0.03f, 0.05f), f0, f0, Vowel::I, 0.5f, 0.9f});
+        for (int k = 0; k < syllables; ++k) {
+            if (r.uniform() < 0.5f)  // a consonant
+                line.push_back({r.range(0.03f, 0.05f), f0, f0, Vowel::I, 0.5f, 0.9f});
             const float h = f0 * tilt * r.spread(0.15f);
-            line.push_back({r.range(syl_lo, syl_hi), h, h * r.spread(0.1f),
+            line.push_back({r.range(how.syl_lo, how.syl_hi) * pace, h, h * r.spread(0.1f),
                             static_cast<Vowel>(r.below(6)), 1, 0.1f});
         }
         line.push_back({r.range(0.03f, 0.09f), f0, f0, Vowel::Uh, 0, 0});
@@ -481,13 +499,15 @@ Canvas radio(Take& t) {
     VoiceStyle style;
     style.formant_scale = r.spread(0.08f), style.brightness = 0.7f, style.edge = 0.012f;
     style.drive = 1.3f;
-    const float lead = beeps ? 0.45f : 0.1f;
+    const float lead = how.beeps ? 0.45f : 0.1f;
     const float end = lead + voice_length(line) + 0.05f;
     Canvas c(end + 0.3f);
     add_noise(c, 0, 0.09f, r, Biquad::bandpass(2500, 0.8f), 0.001f, 0.04f, 0.5f);  // squelch
     add_click(c, 0, 1800, 0.004f, 0.4f, r);
-    for (int k = 0; beeps && k < 2; ++k)
+    for (int k = 0; how.beeps && k < 2; ++k)
         add_tone(c, 0.1f + k * 0.16f, 0.1f, 1000, 1000, 0, 0.005f, 1e9f, 0.35f);
+    for (float at = lead; how.rotor && at < end; at += 1 / 11.0f)  // a rotor behind the speaker
+        add_noise(c, at, 0.06f, r, Biquad::lowpass(600), 0.004f, 0.02f, 0.3f);
     add_voice(c, lead, line, style, 1.0f, r);
     add_noise(c, end, 0.25f, r, Biquad::bandpass(2000, 0.6f), 0.002f, 0.08f, 0.6f);
     add_click(c, end + 0.18f, 1800, 0.004f, 0.4f, r);
@@ -499,18 +519,18 @@ Canvas radio(Take& t) {
 
 Canvas click(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.2f);
+    const float p = t.vary(0.3f);
     Canvas c(0.07f);
-    add_tone(c, 0.002f, 0.05f, 2200 * p, 2200 * p, 0, 0.0005f, 0.006f, 1.0f);
+    add_tone(c, 0.002f, 0.05f, 2200 * p, 2200 * p, 0, 0.0005f, 0.006f / p, 1.0f);
     add_click(c, 0.002f, 4000 * p, 0.003f, 0.4f, r);
     return c;
 }
 
 Canvas select_chime(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
+    const float p = t.vary(0.25f);
     const float lift = r.uniform() < 0.5f ? 1.5f : 1.335f;  // a fifth or a fourth up
-    Canvas c(0.35f * r.spread(0.1f));
+    Canvas c(0.35f / std::sqrt(p));
     for (int k = 0; k < 2; ++k) {
         const float hz = 880 * p * (k ? lift : 1.0f);
         add_tone(c, 0.07f * k, 0.28f, hz, hz, 0, 0.003f, k ? 0.1f : 0.06f, 0.7f);
@@ -521,61 +541,61 @@ Canvas select_chime(Take& t) {
 
 Canvas buy(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.12f);
-    Canvas c(0.7f);
-    add_bell(c, 0.0f, 1700 * p, 0.12f, 0.6f);
-    add_bell(c, 0.08f, 2550 * p, 0.15f, 0.6f);
+    const float p = t.vary(0.22f), l = 1 / std::sqrt(p);
+    Canvas c(0.7f * l);
+    add_bell(c, 0.0f, 1700 * p, 0.12f * l, 0.6f);
+    add_bell(c, 0.08f * l, 2550 * p, 0.15f * l, 0.6f);
     for (int k = 0; k < 6; ++k)  // coins
         add_click(c, r.range(0.01f, 0.12f), r.range(3000, 5000), 0.004f, 0.2f, r);
     return c;
 }
 
 Canvas ui_error(Take& t) {
-    Rng& r = t.rng;
-    const float hz = 190 * r.spread(0.15f);
-    Canvas c(0.36f);
+    const float p = t.vary(0.25f), l = 1 / std::sqrt(p), hz = 190 * p;
+    Canvas c(0.36f * l);
     for (int k = 0; k < 2; ++k) {
-        add_tone(c, 0.01f + 0.16f * k, 0.12f, hz, hz, 0, 0.005f, 1e9f, 0.5f, Wave::Square);
-        add_tone(c, 0.01f + 0.16f * k, 0.12f, hz * 1.5f, hz * 1.5f, 0, 0.005f, 1e9f, 0.25f);
+        const float at = 0.01f + 0.16f * l * k;
+        add_tone(c, at, 0.12f * l, hz, hz, 0, 0.005f, 1e9f, 0.5f, Wave::Square);
+        add_tone(c, at, 0.12f * l, hz * 1.5f, hz * 1.5f, 0, 0.005f, 1e9f, 0.25f);
     }
     return c;
 }
 
 Canvas nightvision(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
+    const float p = t.vary(0.22f), l = 1 / std::sqrt(p);
     const bool off = t.kind == "off";
-    Canvas c(off ? 0.6f : 0.85f);
+    Canvas c((off ? 0.6f : 0.85f) * l);
     add_click(c, 0.005f, 2000 * p, 0.005f, 0.5f, r);
     if (off) {
-        add_tone(c, 0.02f, 0.55f, 2400 * p, 200 * p, 0.15f, 0.005f, 0.25f, 0.5f);
-        add_tone(c, 0.02f, 0.4f, 120, 120, 0, 0.01f, 0.1f, 0.2f, Wave::Saw);
+        add_tone(c, 0.02f, 0.55f * l, 2400 * p, 200 * p, 0.15f * l, 0.005f, 0.25f * l, 0.5f);
+        add_tone(c, 0.02f, 0.4f * l, 120, 120, 0, 0.01f, 0.1f * l, 0.2f, Wave::Saw);
     } else {
-        add_tone(c, 0.02f, 0.8f, 300 * p, 2600 * p, 0.25f, 0.02f, 0.6f, 0.5f);
-        add_tone(c, 0.02f, 0.8f, 120, 120, 0, 0.1f, 0.6f, 0.25f, Wave::Saw);
+        add_tone(c, 0.02f, 0.8f * l, 300 * p, 2600 * p, 0.25f * l, 0.02f, 0.6f * l, 0.5f);
+        add_tone(c, 0.02f, 0.8f * l, 120, 120, 0, 0.1f, 0.6f * l, 0.25f, Wave::Saw);
     }
     return c;
 }
 
 Canvas weapon_swap(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
-    Canvas c(0.4f);
-    add_sweep(c, 0, 0.18f, 700 * p, 1500 * p, 1.2f, 0.5f, r);
-    add_click(c, 0.16f, 1800 * p, 0.015f, 1.0f, r);
-    add_click(c, 0.2f, 3200 * p, 0.006f, 0.5f, r);
-    add_tone(c, 0.16f, 0.1f, 250, 250, 0, 0.001f, 0.02f, 0.3f);
+    const float p = t.vary(0.25f), l = 1 / std::sqrt(p);
+    Canvas c(0.4f * l);
+    add_sweep(c, 0, 0.18f * l, 700 * p, 1500 * p, 1.2f, 0.5f, r);
+    add_click(c, 0.16f * l, 1800 * p, 0.015f, 1.0f, r);
+    add_click(c, 0.2f * l, 3200 * p, 0.006f, 0.5f, r);
+    add_tone(c, 0.16f * l, 0.1f, 250 * p, 250 * p, 0, 0.001f, 0.02f, 0.3f);
     return c;
 }
 
 Canvas aim(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
-    Canvas c(0.4f);
-    add_sweep(c, 0, 0.2f, 500, 1200, 1, 0.35f, r);
-    add_click(c, 0.14f, 4200 * p, 0.004f, 0.5f, r);
-    add_sweep(c, 0.12f, 0.2f, 2000 * p, 3500 * p, 6, 0.35f, r);
-    add_bell(c, 0.17f, 5200 * p, 0.03f, 0.2f);
+    const float p = t.vary(0.25f), l = 1 / std::sqrt(p);
+    Canvas c(0.4f * l);
+    add_sweep(c, 0, 0.2f * l, 500 * p, 1200 * p, 1, 0.35f, r);
+    add_click(c, 0.14f * l, 4200 * p, 0.004f, 0.5f, r);
+    add_sweep(c, 0.12f * l, 0.2f * l, 2000 * p, 3500 * p, 6, 0.35f, r);
+    add_bell(c, 0.17f * l, 5200 * p, 0.03f, 0.2f);
     return c;
 }
 
@@ -586,68 +606,72 @@ void heartbeat(Canvas& c, float at, float gain) {
 
 Canvas perk(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.12f);
+    const float p = t.vary(0.22f), l = 1 / std::sqrt(p);
     if (t.kind == "rage") {
-        Canvas c(1.3f);
+        Canvas c(1.3f * l);
         heartbeat(c, 0.0f, 0.8f);
-        heartbeat(c, 0.5f, 0.9f);
-        add_tone(c, 0.1f, 1.1f, 55 * p, 220 * p, 0.4f, 0.2f, 0.5f, 0.35f, Wave::Saw);
+        heartbeat(c, 0.5f * l, 0.9f);
+        add_tone(c, 0.1f, 1.1f * l, 55 * p, 220 * p, 0.4f * l, 0.2f, 0.5f * l, 0.35f, Wave::Saw);
         VoiceStyle s;
         s.formant_scale = 0.7f, s.growl_hz = 35, s.growl_depth = 0.6f, s.drive = 4, s.edge = 0.1f;
-        add_voice(c, 0.3f, {{0.9f, 80 * p, 140 * p, Vowel::A, 1, 0.3f}}, s, 0.8f, r);
+        add_voice(c, 0.3f * l, {{0.9f * l, 80 * p, 140 * p, Vowel::A, 1, 0.3f}}, s, 0.8f, r);
         saturate(c.s, 1.5f);
         return c;
     }
     if (t.kind == "invi") {
-        Canvas c(1.0f);
-        add_sweep(c, 0, 0.8f, 4000 * p, 500 * p, 3, 0.6f, r);
-        add_tone(c, 0.02f, 0.9f, 1800 * p, 600 * p, 0.3f, 0.05f, 0.3f, 0.3f);
-        add_tone(c, 0.02f, 0.9f, 1807 * p, 603 * p, 0.3f, 0.05f, 0.3f, 0.3f);
+        Canvas c(1.0f * l);
+        add_sweep(c, 0, 0.8f * l, 4000 * p, 500 * p, 3, 0.6f, r);
+        add_tone(c, 0.02f, 0.9f * l, 1800 * p, 600 * p, 0.3f * l, 0.05f, 0.3f * l, 0.3f);
+        add_tone(c, 0.02f, 0.9f * l, 1807 * p, 603 * p, 0.3f * l, 0.05f, 0.3f * l, 0.3f);
         return c;
     }
     if (t.kind == "revive") {
-        Canvas c(1.9f);
+        Canvas c(1.9f * l);
         heartbeat(c, 0.0f, 0.9f);
-        heartbeat(c, 0.6f, 0.9f);
+        heartbeat(c, 0.6f * l, 0.9f);
         for (float hz : {440.0f, 554.0f, 659.0f})
-            add_tone(c, 0.9f, 1.0f, hz * p, hz * p, 0, 0.3f, 0.35f, 0.3f);
-        add_bell(c, 1.2f, 1760 * p, 0.15f, 0.3f);
+            add_tone(c, 0.9f * l, 1.0f * l, hz * p, hz * p, 0, 0.3f, 0.35f * l, 0.3f);
+        add_bell(c, 1.2f * l, 1760 * p, 0.15f, 0.3f);
         return c;
     }
-    Canvas c(1.2f);  // regen
+    Canvas c(1.2f * l);  // regen: a rising shimmer
     const int steps[] = {0, 2, 4, 7, 9, 12};
-    for (int k = 0; k < 6; ++k) add_bell(c, 0.08f * k, 660 * p * std::pow(2.0f, steps[k] / 12.0f), 0.08f, 0.4f);
-    add_sweep(c, 0, 1.0f, 2000, 6000, 2, 0.25f, r);
-    add_tone(c, 0, 1.15f, 330 * p, 330 * p, 0, 0.3f, 0.4f, 0.25f);
+    for (int k = 0; k < 6; ++k)
+        add_bell(c, 0.08f * l * k, 660 * p * std::pow(2.0f, steps[k] / 12.0f), 0.08f, 0.4f);
+    add_sweep(c, 0, 1.0f * l, 2000 * p, 6000 * p, 2, 0.25f, r);
+    add_tone(c, 0, 1.15f * l, 330 * p, 330 * p, 0, 0.3f, 0.4f * l, 0.25f);
     return c;
 }
 
 Canvas sprint(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
-    Canvas c(0.75f);
-    add_sweep(c, 0, 0.45f, 300 * p, 2200 * p, 1.2f, 0.8f, r);
-    add_tone(c, 0.02f, 0.5f, 220 * p, 880 * p, 0.2f, 0.05f, 0.3f, 0.35f, Wave::Triangle);
-    add_noise(c, 0.35f, 0.3f, r, Biquad::bandpass(1500, 1.2f), 0.05f, 0.12f, 0.35f);
+    const float p = t.vary(0.3f), l = 1 / std::pow(p, 0.7f);
+    Canvas c(0.75f * l);
+    add_sweep(c, 0, 0.45f * l, 300 * p, 2200 * p, 1.2f, 0.8f, r);
+    add_tone(c, 0.02f, 0.5f * l, 220 * p, 880 * p, 0.2f * l, 0.05f, 0.3f * l, 0.35f,
+             Wave::Triangle);
+    add_noise(c, 0.35f * l, 0.3f * l, r, Biquad::bandpass(1500 * p, 1.2f), 0.05f, 0.12f * l,
+              0.35f);
     return c;
 }
 
 Canvas pickup(Take& t) {
     Rng& r = t.rng;
-    const float p = r.spread(0.15f);
-    Canvas c(0.3f);
-    add_tone(c, 0, 0.09f, 660 * p, 660 * p, 0, 0.002f, 0.05f, 0.6f, Wave::Triangle);
-    add_tone(c, 0.07f, 0.16f, 990 * p, 990 * p, 0, 0.002f, 0.09f, 0.7f, Wave::Triangle);
-    add_sweep(c, 0, 0.12f, 1500, 3000, 1, 0.25f, r);
+    const float p = t.vary(0.3f), l = 1 / std::pow(p, 0.7f);
+    Canvas c(0.3f * l);
+    add_tone(c, 0, 0.09f * l, 660 * p, 660 * p, 0, 0.002f, 0.05f * l, 0.6f, Wave::Triangle);
+    add_tone(c, 0.07f * l, 0.16f * l, 990 * p, 990 * p, 0, 0.002f, 0.09f * l, 0.7f,
+             Wave::Triangle);
+    add_sweep(c, 0, 0.12f * l, 1500 * p, 3000 * p, 1, 0.25f, r);
     return c;
 }
 
 }  // namespace
 
 const std::vector<Family>& families() {
-    static const std::vector<const char*> kGuns = {"scot",    "eagle", "pistol", "smg",
-                                                   "ak47",    "shotgun", "m60",  "m700",
-                                                   "sniper",  "police"};
+    // "pistol" and "sniper" are also read, as "scot" and "m700".
+    static const std::vector<const char*> kGuns = {"scot", "eagle",   "smg",  "ak47",
+                                                   "shotgun", "m60", "m700", "police"};
     static const std::vector<const char*> kThroats = {"zombie", "piggy", "gorilla", "foxy"};
     static const std::vector<Family> kFamilies = {
         {"shot", shot, 0.95f, false, kGuns},

@@ -1,0 +1,205 @@
+// Hook order, template copies, destruction and scene changes: the life cycle every behaviour
+// of the game relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace zd {
+namespace {
+
+std::vector<std::string> g_events;
+
+class Recorder : public Behaviour {
+public:
+    std::string id;
+    ObjectTemplate spawn;  // copied during the first frame when set
+    const char* type_name() const override { return "Recorder"; }
+    void awake() override { g_events.push_back(id + ".awake"); }
+    void start() override { g_events.push_back(id + ".start"); }
+    void update() override {
+        g_events.push_back(id + ".update");
+        if (spawn) {
+            current_scene().instantiate(spawn, {1, 2, 3});
+            spawn = {};
+        }
+    }
+};
+
+Recorder& add_recorder(SceneObject& o, const std::string& id) {
+    auto& r = o.add<Recorder>();
+    r.id = id;
+    return r;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    Engine engine;
+};
+
+TEST_F(SceneTest, LoadedSceneRunsEveryEarlyHookBeforeAnyLateHookThenFrames) {
+    engine.register_scene("s", [](Scene& s) {
+        add_recorder(s.create("a"), "a");
+        add_recorder(s.create("b"), "b");
+        SceneObject& hidden = s.create("c");
+        add_recorder(hidden, "c");
+        hidden.set_active(false);
+        return true;
+    });
+    ASSERT_TRUE(engine.load_scene_now("s"));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "b.awake"}));
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start",
+                                                   "a.update", "b.update"}));
+
+    // An inactive object runs no hook until it is activated; then it wakes at once and starts
+    // before its first frame.
+    g_events.clear();
+    engine.scene()->find("c")->set_active(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.awake"}));
+    g_events.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.start", "a.update", "b.update", "c.update"}));
+}
+
+TEST_F(SceneTest, CopyMadeDuringFrameWakesAtOnceAndGetsItsFirstFrameNextFrame) {
+    Scene& s = engine.start_empty_scene("t");
+    Recorder& spawner = add_recorder(s.create("spawner"), "p");
+    spawner.spawn = ObjectTemplate("copy", [](SceneObject& root) {
+        add_recorder(root, "copy");
+        add_recorder(root.scene().create("child", &root), "child");
+    });
+    s.flush_creations();
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.awake", "p.start", "p.update", "copy.awake",
+                                                   "child.awake"}));
+    SceneObject* copy = s.find("copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(copy->find_child("child")->position(), (Vec3{1, 2, 3}));
+    g_events.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"copy.start", "child.start", "p.update",
+                                                   "copy.update", "child.update"}));
+}
+
+TEST_F(SceneTest, DelayedDestroyWaitsForScaledTimeAndStopsHooks) {
+    Scene& s = engine.start_empty_scene("t");
+    SceneObject& o = s.create("corpse");
+    add_recorder(o, "o");
+    SceneObject& child = s.create("bar", &o);
+    s.flush_creations();
+    s.destroy(&o, 0.1f);
+    s.destroy(&o, 5.0f);  // a later request keeps the earlier time
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_TRUE(exists(&o));
+    engine.frame(0.02f);  // 0.1 s have passed at the end of this frame
+    EXPECT_FALSE(exists(&o));
+    EXPECT_FALSE(exists(&child));
+    EXPECT_EQ(s.find("corpse"), nullptr);
+    g_events.clear();
+    engine.frame(0.02f);
+    EXPECT_TRUE(g_events.empty());
+
+    // Half time scale: the same delay takes twice the frames.
+    SceneObject& slow = s.create("slow");
+    engine.clock.set_time_scale(0.5f);
+    s.destroy(&slow, 0.1f);
+    for (int i = 0; i < 9; ++i) engine.frame(0.02f);
+    EXPECT_TRUE(exists(&slow));
+    engine.frame(0.02f);
+    EXPECT_FALSE(exists(&slow));
+}
+
+TEST_F(SceneTest, SceneChangeTakesEffectAfterTheFrame) {
+    struct Changer : Behaviour {
+        const char* type_name() const override { return "Changer"; }
+        void update() override {
+            load_scene("b");
+            g_events.push_back("changer ran in " + current_scene().name());
+        }
+    };
+    engine.register_scene("a", [](Scene& s) {
+        s.create("x").add<Changer>();
+        add_recorder(s.create("y"), "y");
+        return true;
+    });
+    engine.register_scene("b", [](Scene& s) {
+        add_recorder(s.create("z"), "z");
+        return true;
+    });
+    ASSERT_TRUE(engine.load_scene_now("a"));
+    engine.frame(0.02f);
+    EXPECT_EQ(engine.scene()->name(), "b");
+    // The rest of the frame still ran in the old scene; the new scene has only woken.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"y.awake", "y.start", "changer ran in a",
+                                                   "y.update", "z.awake"}));
+}
+
+TEST_F(SceneTest, UnknownSceneRequestKeepsTheCurrentScene) {
+    std::vector<std::string> errors;
+    capture_errors(&errors);
+    engine.register_scene("a", [](Scene&) { return true; });
+    ASSERT_TRUE(engine.load_scene_now("a"));
+    engine.request_scene("nowhere");
+    engine.frame(0.02f);
+    capture_errors(nullptr);
+    ASSERT_NE(engine.scene(), nullptr);
+    EXPECT_EQ(engine.scene()->name(), "a");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("nowhere"), std::string::npos);
+}
+
+TEST_F(SceneTest, TransformsFollowParentsAndEulerReadsBackInRange) {
+    Scene& s = engine.start_empty_scene("t");
+    SceneObject& parent = s.create("p");
+    SceneObject& child = s.create("c", &parent);
+    parent.set_position({10, 0, 0});
+    parent.set_euler_angles({0, 90, 0});
+    child.set_local_position({0, 0, 1});
+    Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 11, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    // +z forward, +x right, positive pitch looks down.
+    EXPECT_NEAR(parent.forward().x, 1, 1e-5);
+    child.set_local_euler_angles({30, 0, 0});
+    EXPECT_LT(child.forward().y, 0);
+    parent.set_euler_angles({0, -10, 0});
+    EXPECT_NEAR(parent.euler_angles().y, 350, 1e-3);
+    // Re-parenting keeps the world pose by default.
+    Vec3 before = child.position();
+    child.set_parent(nullptr);
+    EXPECT_NEAR(distance(child.position(), before), 0, 1e-5);
+    // look_at turns forward toward the point.
+    SceneObject& looker = s.create("l");
+    looker.look_at({0, 0, -5});
+    EXPECT_NEAR(looker.forward().z, -1, 1e-5);
+}
+
+TEST_F(SceneTest, QueriesSkipDestroyedAndInactiveObjects) {
+    Scene& s = engine.start_empty_scene("t");
+    SceneObject& a = s.create("a");
+    a.tag = "enemy";
+    SceneObject& b = s.create("b");
+    b.tag = "enemy";
+    SceneObject& c = s.create("c");
+    c.tag = "enemy";
+    add_recorder(b, "b");
+    s.flush_creations();
+    c.set_active(false);
+    EXPECT_EQ(s.find_with_tag("enemy").size(), 2u);
+    EXPECT_NE(s.find_behaviour<Recorder>(), nullptr);
+    s.destroy(&b);
+    EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&a}));
+    EXPECT_EQ(s.find_behaviour<Recorder>(), nullptr);
+}
+
+}  // namespace
+}  // namespace zd
