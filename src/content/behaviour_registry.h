@@ -15,7 +15,7 @@ namespace zd {
 using BehaviourFactory = std::function<Behaviour&(SceneObject&)>;
 
 class BehaviourRegistry {
-public:
+  public:
     void add(const std::string& type, BehaviourFactory make) { factories_[type] = std::move(make); }
     template <class T>
     void add() {
@@ -27,7 +27,7 @@ public:
     Behaviour* create(const std::string& type, SceneObject& o) const;
     std::vector<std::string> types() const;
 
-private:
+  private:
     std::map<std::string, BehaviourFactory> factories_;
 };
 

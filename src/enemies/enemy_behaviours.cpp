@@ -1,7 +1,12 @@
 #include "content/behaviour_registry.h"
+#include "enemies/Normal_zombie.h"
+#include "enemies/Sound_zombie.h"
 
 namespace zd {
 
-void register_enemy_behaviours(BehaviourRegistry& /*r*/) {}
+void register_enemy_behaviours(BehaviourRegistry& r) {
+    r.add<Normal_zombie>();
+    r.add<Sound_zombie>();
+}
 
 }  // namespace zd

@@ -50,19 +50,20 @@ bool Engine::load_scene_now(const std::string& name) {
         return false;
     }
     SceneBuilder builder = it->second;  // a builder may register scenes
-    Scene& s = start_empty_scene(name);
-    if (!builder(s)) {
-        report_error("scene '" + name + "' could not be built");
-        scene_.reset();
-        return false;
-    }
-    s.flush_creations();
-    if (on_scene_loaded) on_scene_loaded(s);
+    // Build beside the current scene, so that a scene that fails to build leaves the game where
+    // it was.
+    auto next = std::make_unique<Scene>(name);
+    if (!builder(*next)) return false;
+    scene_ = std::move(next);
+    scene_->flush_creations();
+    if (on_scene_loaded) on_scene_loaded(*scene_);
     return true;
 }
 
 void Engine::frame(float unscaled_dt) {
     clock.begin_frame(unscaled_dt);
+    if (!scene_) return;
+    for (auto& hook : input_hooks) hook();
     if (!scene_) return;
     Scene& s = *scene_;
 
@@ -71,7 +72,6 @@ void Engine::frame(float unscaled_dt) {
     for (int i = 0; i < steps; ++i) s.physics().step(Clock::kFixedStep);
     clock.set_in_fixed_step(false);
 
-    if (before_hooks) before_hooks();
     s.run_late_creations();
     s.run_frame_hooks();
     s.run_due_destructions(clock.time_since_start());
@@ -80,7 +80,8 @@ void Engine::frame(float unscaled_dt) {
     if (!requested_scene_.empty()) {
         std::string next = std::move(requested_scene_);
         requested_scene_.clear();
-        if (!load_scene_now(next)) report_error("staying in scene '" + s.name() + "'");
+        std::string here = s.name();
+        if (!load_scene_now(next)) report_error("staying in scene '" + here + "'");
     }
 }
 

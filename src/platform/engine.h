@@ -59,8 +59,9 @@ public:
     // Runs one frame of `unscaled_dt` real seconds.
     void frame(float unscaled_dt);
     int max_physics_steps_per_frame = 8;
-    // Called after the physics steps of a frame, before the hooks (the bot feeds input here).
-    std::function<void()> before_hooks;
+    // Run at the start of every frame, where input events are handled (the bot and the test aids
+    // act here, as a player's touches would).
+    std::vector<std::function<void()>> input_hooks;
     // Called after a scene change has taken effect.
     std::function<void(Scene&)> on_scene_loaded;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ Features measure(const PcmClip& c) {
     return f;
 }
 
+// Clips by name, made once per test process (the determinism test calls the synthesiser itself).
+const PcmClip& clip(const std::string& name) {
+    static std::map<std::string, PcmClip> made;
+    auto it = made.find(name);
+    if (it == made.end()) it = made.emplace(name, synthesize_clip(name)).first;
+    return it->second;
+}
+
 // Zero-lag correlation over the common length, normalised by each clip's whole energy.
 float correlation(const PcmClip& a, const PcmClip& b) {
     double ab = 0, aa = 0, bb = 0;
@@ -47,23 +56,27 @@ float correlation(const PcmClip& a, const PcmClip& b) {
     return aa > 0 && bb > 0 ? static_cast<float>(ab / std::sqrt(aa * bb)) : 1.0f;
 }
 
-float relative_gap(float x, float y) { return std::fabs(x - y) / std::max({std::fabs(x), std::fabs(y), 1e-6f}); }
+float relative_gap(float x, float y) {
+    return std::fabs(x - y) / std::max({std::fabs(x), std::fabs(y), 1e-6f});
+}
 
 // Two clips sound clearly different: their waveforms do not line up, and at least one thing a
 // listener hears (length, pitch or brightness, where the energy sits) is apart by 4 % or more.
 ::testing::AssertionResult differ_clearly(const std::string& x, const std::string& y) {
-    const PcmClip a = synthesize_clip(x), b = synthesize_clip(y);
+    const PcmClip &a = clip(x), &b = clip(y);
     const Features fa = measure(a), fb = measure(b);
     const float corr = correlation(a, b);
-    const float gap = std::max({relative_gap(fa.seconds, fb.seconds),
-                                relative_gap(fa.crossings, fb.crossings),
-                                relative_gap(fa.centre, fb.centre)});
+    const float gap =
+        std::max({relative_gap(fa.seconds, fb.seconds), relative_gap(fa.crossings, fb.crossings),
+                  relative_gap(fa.centre, fb.centre)});
     if (std::fabs(corr) < 0.5f && gap >= 0.04f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << x << " vs " << y << ": correlation " << corr
-                                         << ", largest feature gap " << gap;
+    return ::testing::AssertionFailure()
+           << x << " vs " << y << ": correlation " << corr << ", largest feature gap " << gap;
 }
 
-bool is_loop_family(const std::string& family) { return family == "heli" || family == "music"; }
+bool is_loop_family(const std::string& family) {
+    return family == "heli" || family == "music";
+}
 
 // Every family alone, with each kind it knows, and numbered variants.
 std::vector<std::string> all_names() {
@@ -76,23 +89,68 @@ std::vector<std::string> all_names() {
     return names;
 }
 
-std::string family_of(const std::string& name) { return name.substr(0, name.find('_')); }
+std::string family_of(const std::string& name) {
+    return name.substr(0, name.find('_'));
+}
 
 TEST(Synth, TheGameCuesAllHaveARecipe) {
     // The clip names the game's scenes use for their cues; none may fall back to the unknown click.
-    const std::vector<std::string> cues = {
-        "shot_scot",     "shot_eagle",      "shot_smg",        "shot_ak47",      "shot_shotgun",
-        "shot_m60",      "shot_m700",       "shot_police",     "reload_scot",    "reload_ak47",
-        "reload_shotgun", "reload_m700",    "empty",           "stab_1",         "swing",
-        "roar_1",        "death_1",         "scream_1",        "groan_1",        "roar_gorilla",
-        "death_piggy",   "rage_piggy",      "rage_gorilla",    "rage_foxy",      "step_1",
-        "step_grass",    "hit_flesh",       "hit_ground",      "hit_object",     "hurt_1",
-        "explosion_grenade", "explosion_barrel", "explosion_gorilla", "explosion_piggy",
-        "throw",         "heli",            "music",           "radio_newwave",  "radio_heli",
-        "radio_spotted", "radio_die",       "radio_boss",      "click",          "select",
-        "buy",           "error",           "nightvision_on",  "nightvision_off", "swap",
-        "aim",           "perk_rage",       "perk_regen",      "perk_invi",      "perk_revive",
-        "sprint",        "pickup"};
+    const std::vector<std::string> cues = {"shot_scot",
+                                           "shot_eagle",
+                                           "shot_smg",
+                                           "shot_ak47",
+                                           "shot_shotgun",
+                                           "shot_m60",
+                                           "shot_m700",
+                                           "shot_police",
+                                           "reload_scot",
+                                           "reload_ak47",
+                                           "reload_shotgun",
+                                           "reload_m700",
+                                           "empty",
+                                           "stab_1",
+                                           "swing",
+                                           "roar_1",
+                                           "death_1",
+                                           "scream_1",
+                                           "groan_1",
+                                           "roar_gorilla",
+                                           "death_piggy",
+                                           "rage_piggy",
+                                           "rage_gorilla",
+                                           "rage_foxy",
+                                           "step_1",
+                                           "step_grass",
+                                           "hit_flesh",
+                                           "hit_ground",
+                                           "hit_object",
+                                           "hurt_1",
+                                           "explosion_grenade",
+                                           "explosion_barrel",
+                                           "explosion_gorilla",
+                                           "explosion_piggy",
+                                           "throw",
+                                           "heli",
+                                           "music",
+                                           "radio_newwave",
+                                           "radio_heli",
+                                           "radio_spotted",
+                                           "radio_die",
+                                           "radio_boss",
+                                           "click",
+                                           "select",
+                                           "buy",
+                                           "error",
+                                           "nightvision_on",
+                                           "nightvision_off",
+                                           "swap",
+                                           "aim",
+                                           "perk_rage",
+                                           "perk_regen",
+                                           "perk_invi",
+                                           "perk_revive",
+                                           "sprint",
+                                           "pickup"};
     const std::vector<std::string> families = clip_families();
     const PcmClip unknown = synthesize_clip("no_such_sound");
     for (const std::string& cue : cues) {
@@ -109,7 +167,7 @@ TEST(Synth, TheGameCuesAllHaveARecipe) {
 TEST(Synth, EveryClipIsAudibleBoundedAndSensiblyLong) {
     for (const std::string& name : all_names()) {
         SCOPED_TRACE(name);
-        const PcmClip c = synthesize_clip(name);
+        const PcmClip& c = clip(name);
         const Features f = measure(c);
         EXPECT_EQ(c.sample_rate, 22050);
         EXPECT_EQ(c.loopable, is_loop_family(family_of(name)));
@@ -125,7 +183,7 @@ TEST(Synth, ClipsHaveNoDcAndStartAndStopWithoutAClick) {
     const int ms = 22;  // samples in one millisecond
     for (const std::string& name : all_names()) {
         SCOPED_TRACE(name);
-        const PcmClip c = synthesize_clip(name);
+        const PcmClip& c = clip(name);
         const std::vector<float>& s = c.samples;
         EXPECT_LT(std::fabs(measure(c).mean), 0.005f);
         if (c.loopable) {
@@ -134,7 +192,8 @@ TEST(Synth, ClipsHaveNoDcAndStartAndStopWithoutAClick) {
             continue;
         }
         for (int i = 0; i < ms / 2; ++i) ASSERT_LT(std::fabs(s[i]), 0.1f) << "sample " << i;
-        for (int i = 0; i < ms; ++i) ASSERT_LT(std::fabs(s[s.size() - 1 - i]), 0.05f) << "from end " << i;
+        for (int i = 0; i < ms; ++i)
+            ASSERT_LT(std::fabs(s[s.size() - 1 - i]), 0.05f) << "from end " << i;
     }
 }
 
@@ -156,7 +215,8 @@ TEST(Synth, LoopsJoinTheirEndToTheirStartWithoutASeam) {
 }
 
 TEST(Synth, TheSameNameAlwaysGivesTheSameSamples) {
-    const std::vector<std::string> names = {"shot_ak47", "roar_3", "radio_spotted_2", "heli", "music"};
+    const std::vector<std::string> names = {"shot_ak47", "roar_3", "radio_spotted_2", "heli",
+                                            "music"};
     std::vector<std::vector<float>> first;
     for (const std::string& n : names) first.push_back(synthesize_clip(n).samples);
     // Interleaved and repeated calls: nothing carries over from one clip to the next.
@@ -170,7 +230,8 @@ TEST(Synth, NumberedVariantsOfEachFamilyDifferClearly) {
     for (const std::string& f : clip_families())
         for (int i = 1; i <= 4; ++i)
             for (int j = i + 1; j <= 4; ++j)
-                EXPECT_TRUE(differ_clearly(f + "_" + std::to_string(i), f + "_" + std::to_string(j)));
+                EXPECT_TRUE(
+                    differ_clearly(f + "_" + std::to_string(i), f + "_" + std::to_string(j)));
 }
 
 TEST(Synth, KindsOfAFamilyDifferClearly) {

@@ -17,12 +17,13 @@ float AudioSystem::mixer(const std::string& name) const {
 }
 
 int AudioSystem::count_plays(const std::string& clip) const {
-    return static_cast<int>(
-        std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
+                                          [&](const PlayRecord& r) { return r.clip == clip; }));
 }
 
 void AudioSystem::record(PlayRecord r) {
-    if (plays_.size() >= kMaxRecords) plays_.erase(plays_.begin(), plays_.begin() + kMaxRecords / 2);
+    if (plays_.size() >= kMaxRecords)
+        plays_.erase(plays_.begin(), plays_.begin() + kMaxRecords / 2);
     plays_.push_back(std::move(r));
 }
 

@@ -35,20 +35,32 @@ std::uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-float Rng::uniform() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
-float Rng::range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
-float Rng::bipolar() { return 2.0f * uniform() - 1.0f; }
-float Rng::spread(float amount) { return std::exp(amount * bipolar()); }
+float Rng::uniform() {
+    return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);
+}
+float Rng::range(float lo, float hi) {
+    return lo + (hi - lo) * uniform();
+}
+float Rng::bipolar() {
+    return 2.0f * uniform() - 1.0f;
+}
+float Rng::spread(float amount) {
+    return std::exp(amount * bipolar());
+}
 int Rng::below(int n) {
     if (n <= 0) return 0;
     return static_cast<int>(next() % static_cast<std::uint64_t>(n));
 }
 
-float Take::vary(float amount) const { return std::exp(amount * (2.0f * character - 1.0f)); }
+float Take::vary(float amount) const {
+    return std::exp(amount * (2.0f * character - 1.0f));
+}
 
 namespace {
 
-float clamp_hz(float hz) { return std::clamp(hz, 10.0f, 0.45f * kRate); }
+float clamp_hz(float hz) {
+    return std::clamp(hz, 10.0f, 0.45f * kRate);
+}
 
 struct Coeffs {
     float cosw, alpha;
@@ -152,7 +164,9 @@ void Canvas::add(int i, float v) {
     s[static_cast<std::size_t>(i)] += v;
 }
 
-int to_samples(float seconds) { return static_cast<int>(std::lround(std::max(0.0f, seconds) * kRate)); }
+int to_samples(float seconds) {
+    return static_cast<int>(std::lround(std::max(0.0f, seconds) * kRate));
+}
 
 float env(float t, float attack, float decay) {
     if (t < 0) return 0;
@@ -169,10 +183,14 @@ float hump(float t, float len) {
 
 float wave(Wave w, float phase) {
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        case Wave::Saw: return 2.0f * phase - 1.0f;
-        case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case Wave::Saw:
+            return 2.0f * phase - 1.0f;
+        case Wave::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
     }
     return 0;
 }
@@ -189,15 +207,14 @@ void add_noise(Canvas& c, float at, float len, Rng& rng, Biquad filter, float at
     mix_in(c, to_samples(at), tmp, gain);
 }
 
-void add_tone(Canvas& c, float at, float len, float hz_from, float hz_to, float glide,
-              float attack, float decay, float gain, Wave w) {
+void add_tone(Canvas& c, float at, float len, float hz_from, float hz_to, float glide, float attack,
+              float decay, float gain, Wave w) {
     const int n = to_samples(len);
     const int start = to_samples(at);
     float phase = 0;
     for (int j = 0; j < n; ++j) {
         const float t = static_cast<float>(j) / kRate;
-        const float hz =
-            glide > 0 ? hz_to + (hz_from - hz_to) * std::exp(-t / glide) : hz_from;
+        const float hz = glide > 0 ? hz_to + (hz_from - hz_to) * std::exp(-t / glide) : hz_from;
         c.add(start + j, gain * wave(w, phase) * env(t, attack, decay) * tail_fade(j, n));
         phase += clamp_hz(hz) / kRate;
         phase -= std::floor(phase);
@@ -243,7 +260,8 @@ float voice_length(const std::vector<Syllable>& line) {
 void add_voice(Canvas& c, float at, const std::vector<Syllable>& line, const VoiceStyle& style,
                float gain, Rng& rng) {
     if (line.empty()) return;
-    std::vector<float> tmp(static_cast<std::size_t>(to_samples(voice_length(line)) + 1), 0.0f);
+    const std::size_t total = static_cast<std::size_t>(to_samples(voice_length(line)) + 1);
+    std::vector<float> tmp(total, 0.0f), shape(total, 0.0f);
     std::array<Biquad, 3> formant;
     std::array<float, 3> centre{};
     const auto& first = kFormants[static_cast<std::size_t>(line.front().vowel)];
@@ -251,11 +269,12 @@ void add_voice(Canvas& c, float at, const std::vector<Syllable>& line, const Voi
     Biquad wander = Biquad::lowpass(6.0f);
     Biquad tone = Biquad::lowpass(600.0f + 5000.0f * style.brightness);
     const float growl_offset = rng.uniform();
-    float phase = 0;
+    float phase = 0, level = 0;
+    // The level glides between syllables (so one cry stays one sound) and into pauses.
+    const float glide = 1.0f / std::max(1.0f, style.edge * kRate / 3);
     std::size_t out = 0;
     for (const Syllable& syl : line) {
         const int n = to_samples(syl.len);
-        const int edge = std::max(1, std::min(n / 3, to_samples(style.edge)));
         const auto& target = kFormants[static_cast<std::size_t>(syl.vowel)];
         for (int j = 0; j < n && out < tmp.size(); ++j, ++out) {
             if (out % 32 == 0) {
@@ -278,17 +297,22 @@ void add_voice(Canvas& c, float at, const std::vector<Syllable>& line, const Voi
             const float growl =
                 1 - style.growl_depth *
                         (0.5f + 0.5f * std::sin(kTwoPi * (style.growl_hz * t + growl_offset)));
-            const float edges = std::min({1.0f, static_cast<float>(j) / edge,
-                                          static_cast<float>(n - j) / edge});
-            tmp[out] = y * growl * edges * syl.gain;
+            level += (syl.gain - level) * glide;
+            tmp[out] = y;
+            shape[out] = growl * level;
         }
     }
+    // Saturation first, then the level and growl, so that a driven throat keeps its contour.
     if (style.drive > 1) {
         float peak = 0;
         for (float v : tmp) peak = std::max(peak, std::fabs(v));
         if (peak > 0)
             for (float& v : tmp) v = std::tanh(style.drive * v / peak);
     }
+    const std::size_t fade = std::min(total / 3, static_cast<std::size_t>(to_samples(style.edge)));
+    for (std::size_t j = 0; j < fade; ++j)
+        shape[total - 1 - j] *= static_cast<float>(j) / static_cast<float>(fade);
+    for (std::size_t j = 0; j < total; ++j) tmp[j] *= shape[j];
     mix_in(c, to_samples(at), tmp, gain);
 }
 
@@ -354,9 +378,9 @@ Parsed parse(std::string_view name) {
 float character_of(std::string_view name) {
     const std::size_t cut = name.rfind('_');
     const std::string_view number = cut == std::string_view::npos ? "" : name.substr(cut + 1);
-    const bool numbered = !number.empty() && number.size() <= 9 &&
-                          std::all_of(number.begin(), number.end(),
-                                      [](char ch) { return ch >= '0' && ch <= '9'; });
+    const bool numbered =
+        !number.empty() && number.size() <= 9 &&
+        std::all_of(number.begin(), number.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!numbered) return synth::Rng{synth::fnv1a(name) ^ 0x5DEECE66Dull}.uniform();
     const double offset = synth::Rng{synth::fnv1a(name.substr(0, cut))}.uniform();
     const double step = std::stod(std::string(number)) * 0.6180339887498949;

@@ -52,11 +52,11 @@ std::uint64_t fnv1a(std::string_view text);
 struct Rng {
     std::uint64_t state = 0;
     std::uint64_t next();
-    float uniform();                    // [0, 1)
-    float range(float lo, float hi);    // [lo, hi)
-    float bipolar();                    // [-1, 1)
-    float spread(float amount);         // a factor around 1, exp of [-amount, amount)
-    int below(int n);                   // [0, n), 0 when n <= 0
+    float uniform();                  // [0, 1)
+    float range(float lo, float hi);  // [lo, hi)
+    float bipolar();                  // [-1, 1)
+    float spread(float amount);       // a factor around 1, exp of [-amount, amount)
+    int below(int n);                 // [0, n), 0 when n <= 0
 };
 
 // RBJ biquad, transposed direct form II.
@@ -91,8 +91,8 @@ float wave(Wave w, float phase);  // phase in cycles, [0, 1)
 void add_noise(Canvas& c, float at, float len, Rng& rng, Biquad filter, float attack, float decay,
                float gain);
 // A tone gliding exponentially from hz_from to hz_to with time constant `glide`.
-void add_tone(Canvas& c, float at, float len, float hz_from, float hz_to, float glide,
-              float attack, float decay, float gain, Wave w = Wave::Sine);
+void add_tone(Canvas& c, float at, float len, float hz_from, float hz_to, float glide, float attack,
+              float decay, float gain, Wave w = Wave::Sine);
 // A short mechanical tick ringing at `hz`.
 void add_click(Canvas& c, float at, float hz, float decay, float gain, Rng& rng);
 // Band-passed noise whose centre moves from hz_from to hz_to under a hump envelope (whoosh,
@@ -144,8 +144,8 @@ using Recipe = Canvas (*)(Take&);
 struct Family {
     const char* name;
     Recipe make;
-    float peak;   // loudness the clip is normalised to
-    bool loop;    // made to repeat (see PcmClip::loopable)
+    float peak;  // loudness the clip is normalised to
+    bool loop;   // made to repeat (see PcmClip::loopable)
     std::vector<const char*> kinds;
 };
 const std::vector<Family>& families();

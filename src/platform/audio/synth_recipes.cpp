@@ -14,7 +14,9 @@ bool is(std::string_view kind, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), kind) != names.end();
 }
 
-float midi_hz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float midi_hz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 // ---- guns -------------------------------------------------------------------------------
 
@@ -31,7 +33,8 @@ Gun gun_for(std::string_view kind) {
         return {0.55f, 2600, 0.014f, 140, 0.06f, 1600, 0.16f, 0.7f, 0.11f, 0.25f, 1};
     if (is(kind, {"shotgun"}))
         return {0.9f, 1800, 0.03f, 85, 0.12f, 900, 0.28f, 0.8f, 0.16f, 0.3f, 5};
-    if (is(kind, {"m60"})) return {0.5f, 2000, 0.016f, 105, 0.07f, 1200, 0.15f, 0.7f, 0.1f, 0.2f, 1};
+    if (is(kind, {"m60"}))
+        return {0.5f, 2000, 0.016f, 105, 0.07f, 1200, 0.15f, 0.7f, 0.1f, 0.2f, 1};
     if (is(kind, {"m700", "sniper"}))
         return {1.6f, 4000, 0.01f, 70, 0.15f, 800, 0.35f, 0.6f, 0.3f, 0.35f, 1};
     if (is(kind, {"police"}))
@@ -124,9 +127,9 @@ Canvas dry_fire(Take& t) {
 
 Canvas stab(Take& t) {
     Rng& r = t.rng;
-    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
+    const float p = t.vary(0.3f), l = r.spread(0.03f) / std::pow(p, 0.6f);
     Canvas c(0.35f * l);
-    add_tone(c, 0, 0.15f * l, 160 * p, 80 * p, 0.03f, 0.002f, 0.05f * l, 0.9f);
+    add_tone(c, 0, 0.1f * l, 280 * p, 150 * p, 0.015f, 0.001f, 0.025f * l, 0.6f);
     add_noise(c, 0, 0.2f * l, r, Biquad::lowpass(900 * p), 0.003f, 0.05f * l, 0.8f);
     add_sweep(c, 0.02f, 0.18f * l, 1800 * p, 400 * p, 4, 0.5f, r);
     add_noise(c, 0, 0.03f, r, Biquad::highpass(3000 * p), 0.001f, 0.01f, 0.3f);
@@ -200,7 +203,8 @@ std::vector<Syllable> grunts(int count, float f0, float breath, Rng& r) {
     std::vector<Syllable> line;
     for (int k = 0; k < count; ++k) {
         const float h = f0 * r.spread(0.15f);
-        line.push_back({r.range(0.12f, 0.22f), h, h * 0.8f, k % 2 ? Vowel::U : Vowel::O, 1, breath});
+        line.push_back(
+            {r.range(0.12f, 0.22f), h, h * 0.8f, k % 2 ? Vowel::U : Vowel::O, 1, breath});
         line.push_back({r.range(0.05f, 0.12f), h, h, Vowel::U, 0, 0});
     }
     return line;
@@ -216,7 +220,8 @@ Canvas voiced(const std::vector<Syllable>& line, const VoiceStyle& style, Rng& r
 Canvas roar(Take& t) {
     Rng& r = t.rng;
     Throat th = throat_for(t);
-    if (is(t.kind, {"piggy"})) return voiced(grunts(2 + r.below(3), th.f0, th.breath, r), th.style, r);
+    if (is(t.kind, {"piggy"}))
+        return voiced(grunts(2 + r.below(3), th.f0, th.breath, r), th.style, r);
     const float len = r.range(0.9f, 1.6f) * (is(t.kind, {"gorilla"}) ? 1.3f : 1.0f);
     return voiced(cry(len, th.f0, th.breath, r, r.range(1.15f, 1.5f), r.range(0.6f, 0.85f)),
                   th.style, r);
@@ -353,7 +358,7 @@ Canvas hit(Take& t) {
 
 Canvas hurt(Take& t) {
     Rng& r = t.rng;
-    const float p = t.vary(0.25f), l = r.spread(0.08f) / std::sqrt(p);
+    const float p = t.vary(0.3f), l = r.spread(0.03f) / std::pow(p, 0.6f);
     Canvas c(0.45f * l);
     add_tone(c, 0, 0.2f, 140 * p, 60 * p, 0.03f, 0.001f, 0.06f, 1.0f);
     add_noise(c, 0, 0.12f, r, Biquad::lowpass(1200 * p), 0.001f, 0.03f, 0.7f);
@@ -367,7 +372,7 @@ Canvas hurt(Take& t) {
 
 Canvas explosion(Take& t) {
     Rng& r = t.rng;
-    const float p = t.vary(0.25f), l = r.spread(0.02f) / p;
+    const float p = t.vary(0.3f), l = 1 / p;
     float len = 2.4f, rumble_hz = 500;
     if (is(t.kind, {"bomb"})) len = 3.0f;
     if (is(t.kind, {"gorilla"})) len = 2.2f, rumble_hz = 300;
@@ -375,7 +380,8 @@ Canvas explosion(Take& t) {
     len *= l;
     Canvas c(len);
     add_noise(c, 0, 0.1f, r, Biquad::highpass(800), 0.0005f, 0.02f, 1.0f);
-    add_tone(c, 0, 1.2f, 110 * p, 38 * p, 0.08f, 0.002f, 0.35f * l, 1.0f);
+    const float boom = is(t.kind, {"piggy"}) ? 1.6f : 1.0f;  // the piggy's blast is a gassy pop
+    add_tone(c, 0, 1.2f, 110 * p * boom, 38 * p * boom, 0.08f, 0.002f, 0.35f * l / boom, 1.0f);
     add_noise(c, 0, len, r, Biquad::lowpass(rumble_hz * p * 0.5f), 0.01f, 0.45f * len, 0.9f);
     add_noise(c, 0, len * 0.5f, r, Biquad::bandpass(900 * p, 0.8f), 0.005f, 0.25f, 0.6f);
     for (int k = 0; k < 20; ++k) {
@@ -397,13 +403,28 @@ Canvas throw_grenade(Take& t) {
     Rng& r = t.rng;
     const float p = t.vary(0.22f), l = r.spread(0.06f) / std::sqrt(p);
     Canvas c(0.65f * l);
-    add_bell(c, 0.01f, 3200 * p, 0.05f, 0.5f);               // the pin
-    add_click(c, 0.09f * l, 2600 * p, 0.01f, 0.4f, r);         // the lever
+    add_bell(c, 0.01f, 3200 * p, 0.05f, 0.5f);          // the pin
+    add_click(c, 0.09f * l, 2600 * p, 0.01f, 0.4f, r);  // the lever
     add_sweep(c, 0.2f * l, 0.38f * l, 500 * p, 1800 * p, 1.5f, 1.0f, r);
     return c;
 }
 
 // ---- loops -------------------------------------------------------------------------------
+
+// Layers that run through a whole loop: a tone of a whole number of cycles, and noise whose
+// filter has already been round the loop once, so neither has a seam or a fade.
+void add_steady_tone(Canvas& c, float cycles, float gain) {
+    const int n = c.size();
+    for (int j = 0; j < n; ++j)
+        c.s[static_cast<std::size_t>(j)] += gain * std::sin(kTwoPi * std::round(cycles) * j / n);
+}
+
+void add_steady_noise(Canvas& c, Rng& r, Biquad filter, float gain) {
+    std::vector<float> white(c.s.size());
+    for (float& v : white) v = r.bipolar();
+    for (float v : white) filter.run(v);
+    for (std::size_t j = 0; j < white.size(); ++j) c.s[j] += gain * filter.run(white[j]);
+}
 
 Canvas heli(Take& t) {
     Rng& r = t.rng;
@@ -417,10 +438,10 @@ Canvas heli(Take& t) {
         add_noise(c, k * every, 0.08f, r, Biquad::lowpass(700 * p), 0.004f, 0.022f, g);
         add_tone(c, k * every, 0.08f, 90 * p, 70 * p, 0.03f, 0.002f, 0.025f, 0.6f * g);
     }
-    const float whine = std::round(820 * p * r.spread(0.1f) * len) / len;
-    add_tone(c, 0, len, whine, whine, 0, 0, 1e9f, 0.06f);
-    add_tone(c, 0, len, whine * 2.5f, whine * 2.5f, 0, 0, 1e9f, 0.03f);
-    add_noise(c, 0, len, r, Biquad::lowpass(1500 * p), 0, 1e9f, 0.25f);
+    const float whine = 820 * p * r.spread(0.1f) * len;  // cycles in the loop
+    add_steady_tone(c, whine, 0.06f);
+    add_steady_tone(c, whine * 2.5f, 0.03f);
+    add_steady_noise(c, r, Biquad::lowpass(1500 * p), 0.25f);
     return c;
 }
 
@@ -471,8 +492,8 @@ struct Chatter {
 Chatter chatter_for(std::string_view kind) {
     if (kind == "newwave") return {5, 3, 0.09f, 0.16f, 125, 0.25f};
     if (kind == "heli") return {4, 2, 0.11f, 0.19f, 112, 0.05f, false, true};
-    if (kind == "spotted") return {3, 2, 0.08f, 0.13f, 138, 0.1f};
-    if (kind == "die") return {4, 2, 0.14f, 0.22f, 105, -0.3f};
+    if (kind == "spotted") return {3, 1, 0.08f, 0.13f, 138, 0.1f};
+    if (kind == "die") return {5, 2, 0.14f, 0.22f, 105, -0.3f};
     if (kind == "boss") return {5, 2, 0.12f, 0.2f, 100, 0, true};
     return {4, 3, 0.1f, 0.18f, 118, 0};
 }
@@ -527,14 +548,12 @@ Canvas click(Take& t) {
 }
 
 Canvas select_chime(Take& t) {
-    Rng& r = t.rng;
-    const float p = t.vary(0.25f);
-    const float lift = r.uniform() < 0.5f ? 1.5f : 1.335f;  // a fifth or a fourth up
-    Canvas c(0.35f / std::sqrt(p));
-    for (int k = 0; k < 2; ++k) {
-        const float hz = 880 * p * (k ? lift : 1.0f);
-        add_tone(c, 0.07f * k, 0.28f, hz, hz, 0, 0.003f, k ? 0.1f : 0.06f, 0.7f);
-        add_tone(c, 0.07f * k, 0.15f, hz * 2, hz * 2, 0, 0.002f, 0.04f, 0.15f);
+    const float p = t.vary(0.25f), l = 1 / std::sqrt(p);
+    Canvas c(0.35f * l);
+    for (int k = 0; k < 2; ++k) {  // a note and its fifth
+        const float hz = 880 * p * (k ? 1.5f : 1.0f);
+        add_tone(c, 0.07f * l * k, 0.28f * l, hz, hz, 0, 0.003f, (k ? 0.1f : 0.06f) * l, 0.7f);
+        add_tone(c, 0.07f * l * k, 0.15f * l, hz * 2, hz * 2, 0, 0.002f, 0.04f * l, 0.15f);
     }
     return c;
 }
@@ -650,8 +669,7 @@ Canvas sprint(Take& t) {
     add_sweep(c, 0, 0.45f * l, 300 * p, 2200 * p, 1.2f, 0.8f, r);
     add_tone(c, 0.02f, 0.5f * l, 220 * p, 880 * p, 0.2f * l, 0.05f, 0.3f * l, 0.35f,
              Wave::Triangle);
-    add_noise(c, 0.35f * l, 0.3f * l, r, Biquad::bandpass(1500 * p, 1.2f), 0.05f, 0.12f * l,
-              0.35f);
+    add_noise(c, 0.35f * l, 0.3f * l, r, Biquad::bandpass(1500 * p, 1.2f), 0.05f, 0.12f * l, 0.35f);
     return c;
 }
 
@@ -660,8 +678,7 @@ Canvas pickup(Take& t) {
     const float p = t.vary(0.3f), l = 1 / std::pow(p, 0.7f);
     Canvas c(0.3f * l);
     add_tone(c, 0, 0.09f * l, 660 * p, 660 * p, 0, 0.002f, 0.05f * l, 0.6f, Wave::Triangle);
-    add_tone(c, 0.07f * l, 0.16f * l, 990 * p, 990 * p, 0, 0.002f, 0.09f * l, 0.7f,
-             Wave::Triangle);
+    add_tone(c, 0.07f * l, 0.16f * l, 990 * p, 990 * p, 0, 0.002f, 0.09f * l, 0.7f, Wave::Triangle);
     add_sweep(c, 0, 0.12f * l, 1500 * p, 3000 * p, 1, 0.25f, r);
     return c;
 }
@@ -670,8 +687,8 @@ Canvas pickup(Take& t) {
 
 const std::vector<Family>& families() {
     // "pistol" and "sniper" are also read, as "scot" and "m700".
-    static const std::vector<const char*> kGuns = {"scot", "eagle",   "smg",  "ak47",
-                                                   "shotgun", "m60", "m700", "police"};
+    static const std::vector<const char*> kGuns = {"scot",    "eagle", "smg",  "ak47",
+                                                   "shotgun", "m60",   "m700", "police"};
     static const std::vector<const char*> kThroats = {"zombie", "piggy", "gorilla", "foxy"};
     static const std::vector<Family> kFamilies = {
         {"shot", shot, 0.95f, false, kGuns},

@@ -4,15 +4,24 @@
 // Contract the game relies on:
 // - One fixed step is 0.02 s of scaled time. Before it, objects moved by game code are pushed to
 //   their bodies; after it, dynamic bodies write their poses back to their objects.
-// - A contact pair is reported when the two colliders truly overlap (contact distance < 0) and at
-//   least one of the two objects carries a RigidBody. If either collider is a trigger, the pair
-//   gets trigger enter / stay / exit; otherwise collision enter / stay / exit. Enter once, stay
-//   every step while touching, exit once when the pair separates, or when one side is destroyed,
+// - A contact pair is reported while the two colliders touch and at least one of the two objects
+//   carries a RigidBody (on itself or an ancestor). A trigger pair needs a true overlap (contact
+//   distance < 0); a solid pair counts as touching within a contact offset of 1 cm, since bodies
+//   at rest sit at about zero distance. If either collider is a trigger, the pair gets trigger
+//   enter / stay / exit; otherwise collision enter / stay / exit. Enter once, stay every step
+//   while touching, exit once when the pair separates, or when one side is destroyed,
 //   deactivated or changes between trigger and solid (which then re-enters as the other kind).
 //   Objects already overlapping when one of them is created get an enter on the next step.
-//   Both objects' behaviours hear about it, each with the other side in the Contact.
+//   Both objects' behaviours hear about it, each with the other side in the Contact; the objects
+//   are the colliders' own objects. Hooks run after the whole step's pairs are known; a hook may
+//   create or destroy objects, and a side destroyed or deactivated meanwhile hears nothing more.
+// - A body is made of the solid colliders on its own object. Trigger colliders on that object
+//   and colliders on its children move with it and never pair with it.
 // - Two layers collide (and report contacts) unless their pair is switched off.
-// - Queries skip trigger colliders unless asked, and skip inactive or destroyed objects.
+// - Queries skip trigger colliders unless asked, and skip inactive or destroyed objects. A ray
+//   starting inside a collider does not hit it; a sweep starting in a collider hits it at
+//   distance 0.
+// - Same inputs, same results: pairs, hooks and query results come in creation order.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +43,7 @@ constexpr uint32_t kAllLayers = ~0u;
 enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
     static Collider& add_box(SceneObject& o, Vec3 size, Vec3 center = {});
@@ -66,7 +75,7 @@ public:
     struct Internal;
     Internal* internal() const { return internal_.get(); }
 
-private:
+  private:
     friend class PhysicsWorld;
     void changed();
     ColliderShape shape_ = ColliderShape::Box;
@@ -87,7 +96,7 @@ enum class ForceMode {
 };
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody();
     ~RigidBody() override;
 
@@ -105,8 +114,10 @@ public:
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
     void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
-    // A push away from `center`, falling off linearly to zero at `radius`, lifted by
-    // `upwards_modifier` (the push is computed as if from `center` lowered by that much).
+    // A push away from `center`, falling off linearly to zero at `radius` (force x (1 - distance
+    // / radius), distance from `center` to the body's position; a radius of 0 or less pushes at
+    // full force at any distance), lifted by `upwards_modifier`: the direction is taken from
+    // `center` lowered by that much. Applied once in `mode`, as add_force.
     void add_explosion_force(float force, Vec3 center, float radius, float upwards_modifier = 0,
                              ForceMode mode = ForceMode::Force);
 
@@ -117,7 +128,7 @@ public:
     struct Internal;
     Internal* internal() const { return internal_.get(); }
 
-private:
+  private:
     friend class PhysicsWorld;
     float mass_ = 1;
     bool use_gravity_ = true;
@@ -136,7 +147,7 @@ struct RayHit {
 };
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -173,7 +184,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,40 +1,170 @@
-// Temporary minimal world: registration and queries that find nothing.
-#include "platform/physics/physics.h"
+// The physics world: Bullet's dynamics world, registration of colliders and bodies, the layer
+// matrix, and the fixed step.
+#include <algorithm>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/scene/scene_object.h"
 
 namespace zd {
 
-struct Collider::Internal {};
-struct RigidBody::Internal {};
-struct PhysicsWorld::Impl {
-    bool matrix[32][32];
-};
-
-Collider::Collider() = default;
-Collider::~Collider() = default;
-RigidBody::RigidBody() = default;
-RigidBody::~RigidBody() = default;
-
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    for (auto& row : impl_->matrix)
-        for (bool& b : row) b = true;
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    std::fill(std::begin(layer_masks), std::end(layer_masks), ~0u);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // The same reach for every shape: small ones (bullets) would otherwise drop points early.
+    dispatcher.setDispatcherFlags(
+        dispatcher.getDispatcherFlags() &
+        ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+    world.setGravity({0, 0, 0});  // each body gets its own gravity
 }
+
+PhysicsWorld::Impl::~Impl() {
+    *alive = false;
+    for (Collider* c : colliders) remove_standalone(*c->internal());
+    for (RigidBody* b : bodies) remove_body(*b->internal());
+}
+
+bool PhysicsWorld::Impl::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layer_masks[a] >> b) & 1u;
+}
+
+PairSide PhysicsWorld::Impl::side_of(const btCollisionObject* o) const {
+    PairSide s;
+    if (o->getUserIndex() == kBodyObject) {
+        auto* bi = static_cast<const RigidBody::Internal*>(o->getUserPointer());
+        s.owner = bi->self;
+        s.layer = bi->layer;
+        s.has_shape = !bi->children.empty();
+    } else if (o->getUserIndex() == kStandaloneCollider) {
+        auto* ci = static_cast<const Collider::Internal*>(o->getUserPointer());
+        s.owner = ci->owner;
+        s.layer = ci->layer;
+    } else {
+        s.has_shape = false;
+    }
+    return s;
+}
+
+bool PhysicsWorld::Impl::pair_allowed(const PairSide& a, const PairSide& b) const {
+    if (!a.has_shape || !b.has_shape) return false;
+    if (!a.owner && !b.owner) return false;  // two static colliders never report
+    if (a.owner == b.owner) return false;    // parts of one body
+    return layers_collide(a.layer, b.layer);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return world.pair_allowed(world.side_of(a), world.side_of(b));
+}
+
+Collider* PhysicsWorld::Impl::collider_of(const btCollisionObject* o, int child) const {
+    if (o->getUserIndex() == kStandaloneCollider) {
+        return static_cast<const Collider::Internal*>(o->getUserPointer())->self;
+    }
+    if (o->getUserIndex() == kBodyObject) {
+        auto* bi = static_cast<const RigidBody::Internal*>(o->getUserPointer());
+        if (bi->children.size() == 1) return bi->children[0];
+        if (child < 0 || child >= static_cast<int>(bi->children.size())) return nullptr;
+        return bi->children[child];
+    }
+    return nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::step(float) {}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0)) return;
+    Impl& w = *impl_;
+    w.sync();
+    for (RigidBody* b : w.bodies) {
+        btRigidBody* body = b->internal()->body.get();
+        if (!body || b->is_kinematic()) continue;
+        body->setGravity(b->use_gravity() ? to_bt(gravity) : btVector3(0, 0, 0));
+        body->setAngularFactor(b->freeze_rotation() ? 0 : 1);
+        if (b->drag > 0) {
+            float keep = std::max(0.0f, 1 - dt * b->drag);
+            body->setLinearVelocity(body->getLinearVelocity() * keep);
+        }
+    }
+    w.world.stepSimulation(dt, 0, dt);
+    w.write_back();
+    w.collect_and_dispatch();
+}
+
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
-    impl_->matrix[a][b] = impl_->matrix[b][a] = collide;
+    Impl& w = *impl_;
+    if (w.layers_collide(a, b) == collide) return;
+    if (collide) {
+        w.layer_masks[a] |= 1u << b;
+        w.layer_masks[b] |= 1u << a;
+    } else {
+        w.layer_masks[a] &= ~(1u << b);
+        w.layer_masks[b] &= ~(1u << a);
+    }
+    // Bullet keeps pairs it has already made; rebuild everything so they are filtered again.
+    for (Collider* c : w.colliders) c->internal()->dirty = true;
+    for (RigidBody* r : w.bodies) r->internal()->dirty = true;
 }
+
 bool PhysicsWorld::layers_collide(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return impl_->matrix[a][b];
+    return impl_->layers_collide(a, b);
 }
-bool PhysicsWorld::raycast(Vec3, Vec3, float, RayHit&, uint32_t, bool) { return false; }
-std::vector<RayHit> PhysicsWorld::raycast_all(Vec3, Vec3, float, uint32_t, bool) { return {}; }
-bool PhysicsWorld::sphere_cast(Vec3, float, Vec3, float, RayHit&, uint32_t, bool) { return false; }
-std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3, float, uint32_t, bool) { return {}; }
-void PhysicsWorld::add(Collider&) {}
-void PhysicsWorld::remove(Collider&) {}
-void PhysicsWorld::add(RigidBody&) {}
-void PhysicsWorld::remove(RigidBody&) {}
+
+void PhysicsWorld::add(Collider& c) {
+    Impl& w = *impl_;
+    if (!c.internal_) c.internal_ = std::make_unique<Collider::Internal>();
+    Collider::Internal& ci = *c.internal_;
+    if (ci.world && ci.listed) return;
+    ci.self = &c;
+    ci.world = &w;
+    ci.world_alive = w.alive;
+    if (ci.id == 0) ci.id = w.next_id++;
+    ci.listed = true;
+    ci.dirty = true;
+    w.colliders.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    Impl& w = *impl_;
+    Collider::Internal* ci = c.internal();
+    if (!ci || ci->world != &w || !ci->listed) return;
+    w.leave(c);
+    ci->listed = false;
+    w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), &c), w.colliders.end());
+}
+
+void PhysicsWorld::add(RigidBody& b) {
+    Impl& w = *impl_;
+    if (!b.internal_) b.internal_ = std::make_unique<RigidBody::Internal>();
+    RigidBody::Internal& bi = *b.internal_;
+    if (bi.world && bi.listed) return;
+    bi.self = &b;
+    bi.world = &w;
+    bi.world_alive = w.alive;
+    if (bi.id == 0) bi.id = w.next_id++;
+    bi.listed = true;
+    bi.dirty = true;
+    w.bodies.push_back(&b);
+    w.structure_changed = true;
+}
+
+void PhysicsWorld::remove(RigidBody& b) {
+    Impl& w = *impl_;
+    RigidBody::Internal* bi = b.internal();
+    if (!bi || bi->world != &w || !bi->listed) return;
+    // Its colliders go back to being decided on their own (static, or part of nothing).
+    for (Collider* c : w.colliders) {
+        Collider::Internal& ci = *c->internal();
+        if (ci.body == &b || ci.owner == &b) ci.dirty = true;
+    }
+    w.remove_body(*bi);
+    bi->live = false;
+    bi->listed = false;
+    w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), &b), w.bodies.end());
+    w.structure_changed = true;
+}
 
 }  // namespace zd

@@ -20,8 +20,12 @@ Scene::~Scene() {
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
-    roots_.push_back(&o);
-    if (parent) o.set_parent(parent, false);
+    if (parent) {
+        o.set_parent(parent, false);
+    } else {
+        roots_.push_back(&o);
+        o.in_roots_ = true;
+    }
     return o;
 }
 
@@ -61,8 +65,9 @@ void Scene::destroy_now(SceneObject* o) {
     if (o->parent_) {
         auto& sib = o->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-    } else {
+    } else if (o->in_roots_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        o->in_roots_ = false;
     }
 }
 
@@ -71,9 +76,15 @@ void Scene::on_behaviour_added(Behaviour* b) {
     pending_awake_.push_back(b);
 }
 
-void Scene::on_parent_changed(SceneObject* o, SceneObject* old_parent) {
-    if (!old_parent) roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-    if (!o->parent_ && !o->destroyed_) roots_.push_back(o);
+void Scene::on_parent_changed(SceneObject* o, SceneObject* /*old_parent*/) {
+    if (o->in_roots_ && o->parent_) {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        o->in_roots_ = false;
+    }
+    if (!o->parent_ && !o->destroyed_ && !o->in_roots_) {
+        roots_.push_back(o);
+        o->in_roots_ = true;
+    }
 }
 
 void Scene::on_activated(SceneObject*) {

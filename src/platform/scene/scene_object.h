@@ -111,6 +111,7 @@ private:
     Scene* scene_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool in_roots_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 local_position_;

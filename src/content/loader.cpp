@@ -1,0 +1,293 @@
+#include "content/loader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/object_builder.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+
+namespace zd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 1-based line and column (in characters, not bytes) of the character at `index`.
+std::pair<size_t, size_t> line_column(const std::string& text, size_t index) {
+    index = std::min(index, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < index; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." gives
+// "syntax error ...".
+std::string parse_problem(const std::string& what) {
+    size_t at = what.find("parse error");
+    size_t colon = at == std::string::npos ? at : what.find(": ", at);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+std::shared_ptr<const Json> parse_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(path + ": cannot read the file: " + std::strerror(errno));
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+
+    // A key given twice in one object would silently drop the first value: refuse it.
+    std::vector<std::vector<std::string>> keys;
+    std::vector<std::string> twice;
+    Json::parser_callback_t check = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                keys.emplace_back();
+                twice.emplace_back();
+                break;
+            case Json::parse_event_t::key: {
+                std::string k = parsed.get<std::string>();
+                auto& seen = keys.back();
+                if (std::find(seen.begin(), seen.end(), k) != seen.end() && twice.back().empty())
+                    twice.back() = k;
+                seen.push_back(k);
+                break;
+            }
+            case Json::parse_event_t::object_end: {
+                if (!twice.back().empty()) {
+                    auto name = parsed.find("name");
+                    std::string which = name != parsed.end() && name->is_string()
+                                            ? "object '" + name->get<std::string>() + "'"
+                                            : "an object";
+                    throw ContentError(path + ": " + which + ", field '" + twice.back() +
+                                       "': given twice in the same object");
+                }
+                keys.pop_back();
+                twice.pop_back();
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    };
+    try {
+        return std::make_shared<const Json>(Json::parse(text, check, true, true));
+    } catch (const Json::parse_error& e) {
+        // `byte` counts the characters read, the last of them being the offending one.
+        auto [line, column] = line_column(text, e.byte > 0 ? e.byte - 1 : 0);
+        throw ContentError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                           parse_problem(e.what()));
+    }
+}
+
+struct SourceFile {
+    std::string path;
+    std::shared_ptr<const Json> doc;
+};
+
+struct Gathering {
+    ContentLibrary& library;
+    std::vector<SourceFile> files;
+    std::vector<std::string> stack;  // the include chain, for cycles
+};
+
+std::string same_file_key(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(path, ec);
+    return ec ? path : p.string();
+}
+
+void gather(Gathering& g, const std::string& path, bool main_file);
+
+void include_all(Gathering& g, Section& s, const char* key, const std::string& path,
+                 bool optional) {
+    const Json* list = s.take(key);
+    if (!list) return;
+    if (!list->is_array()) fail(s.place(), "expected an array of file names, got " + show(*list));
+    for (const Json& e : *list) {
+        fs::path child = fs::path(path).parent_path() / as_string(e, s.place());
+        std::error_code ec;
+        if (!fs::is_regular_file(child, ec)) {
+            if (optional) continue;
+            fail(s.place(), "no file '" + child.string() +
+                                "' to include (list a fragment that may be absent in "
+                                "\"optional_include\")");
+        }
+        const ContentPlace saved = s.place();
+        gather(g, child.string(), false);
+        s.place() = saved;
+    }
+}
+
+void read_materials(Gathering& g, Section& s) {
+    const Json* all = s.take("materials");
+    if (!all) return;
+    ContentPlace& at = s.place();
+    if (!all->is_object()) fail(at, "expected an object of materials by name, got " + show(*all));
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        Section m(it.value(), at, "material '" + it.key() + "'");
+        Material mat;
+        mat.name = it.key();
+        mat.color = m.color("color", mat.color);
+        mat.emissive = m.number("emissive", mat.emissive);
+        m.done();
+        if (!g.library.materials.emplace(it.key(), mat).second)
+            fail(at, "material '" + it.key() + "' is defined twice");
+    }
+}
+
+void read_templates(Gathering& g, Section& s, const std::string& path) {
+    const Json* all = s.take("templates");
+    if (!all) return;
+    ContentPlace& at = s.place();
+    if (!all->is_object()) fail(at, "expected an object of templates by name, got " + show(*all));
+    for (auto it = all->begin(); it != all->end(); ++it) {
+        auto [place, fresh] = g.library.templates.emplace(it.key(), ContentLibrary::Entry{});
+        if (!fresh)
+            fail(at, "template '" + it.key() + "' is also defined in " + place->second.file);
+        if (it.key().empty() || !it.value().is_object())
+            fail(at, "template '" + it.key() + "': expected an object description, got " +
+                         show(it.value()));
+        place->second = {path, &it.value()};
+    }
+}
+
+void gather(Gathering& g, const std::string& path, bool main_file) {
+    const std::string key = same_file_key(path);
+    for (const std::string& open : g.stack)
+        if (open == key) throw ContentError(path + ": includes itself through its fragments");
+    for (const SourceFile& f : g.files)
+        if (same_file_key(f.path) == key) throw ContentError(path + ": included twice");
+
+    std::shared_ptr<const Json> doc = parse_file(path);
+    g.library.documents.push_back(doc);
+    g.stack.push_back(key);
+
+    ContentPlace at(path);
+    Section s(*doc, at, "");
+    if (const Json* name = s.take("scene")) {
+        as_string(*name, at);
+        if (!main_file) fail(at, "only a scene's main file names the scene; a fragment does not");
+    }
+    include_all(g, s, "include", path, false);
+    include_all(g, s, "optional_include", path, true);
+    s.take("settings");  // read once every file is known
+    read_materials(g, s);
+    read_templates(g, s, path);
+    if (const Json* objects = s.take("objects"); objects && !objects->is_array())
+        fail(at, "expected an array of objects, got " + show(*objects));
+    s.done();
+
+    g.stack.pop_back();
+    g.files.push_back({path, doc});
+}
+
+struct PhysicsSettings {
+    std::optional<Vec3> gravity;
+    std::vector<std::pair<int, int>> apart;  // layer pairs that do not collide
+};
+
+void read_settings(const SourceFile& f, RenderSettings& r, PhysicsSettings& p) {
+    auto it = f.doc->find("settings");
+    if (it == f.doc->end()) return;
+    ContentPlace at(f.path);
+    Section s(*it, at, "settings");
+    r.ambient_intensity = s.number("ambient", r.ambient_intensity);
+    r.ambient_color = s.color("ambient_color", r.ambient_color);
+    r.fog = s.flag("fog", r.fog);
+    r.fog_density = s.number("fog_density", r.fog_density);
+    if (r.fog_density < 0) fail(at, "must be 0 or more");
+    r.fog_color = s.color("fog_color", r.fog_color);
+    r.sky_color = s.color("sky_color", r.sky_color);
+    if (const Json* g = s.take("gravity")) p.gravity = as_vec3(*g, at);
+    if (const Json* pairs = s.take("ignore_layer_collisions")) {
+        if (!pairs->is_array())
+            fail(at, "expected an array of layer pairs [[a, b]], got " + show(*pairs));
+        for (const Json& pair : *pairs) {
+            if (!pair.is_array() || pair.size() != 2)
+                fail(at, "expected a layer pair [a, b], got " + show(pair));
+            int a = as_int(pair[0], at), b = as_int(pair[1], at);
+            if (a < 0 || a > 31 || b < 0 || b > 31)
+                fail(at, "a layer is 0 to 31, got " + show(pair));
+            p.apart.emplace_back(a, b);
+        }
+    }
+    s.done();
+}
+
+void load(Scene& scene, const std::string& path, const BehaviourRegistry& registry) {
+    auto library = std::make_shared<ContentLibrary>();
+    library->registry = registry;
+    Gathering g{*library, {}, {}};
+    gather(g, path, true);
+
+    RenderSettings render;
+    PhysicsSettings physics;
+    for (const SourceFile& f : g.files) read_settings(f, render, physics);
+
+    std::shared_ptr<const ContentLibrary> lib = library;
+    ObjectBuilder b(lib, scene, scene, nullptr, true);
+    for (const SourceFile& f : g.files) {
+        auto objects = f.doc->find("objects");
+        if (objects == f.doc->end()) continue;
+        b.at = ContentPlace(f.path);
+        for (size_t i = 0; i < objects->size(); ++i)
+            b.create((*objects)[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]", true);
+    }
+    b.finish();
+
+    // One copy of each template, so that a bad template is refused now rather than in play.
+    {
+        Scene scratch(scene.name() + " (template check)");
+        for (auto& [name, entry] : lib->templates)
+            fill_template(lib, name, scratch.create(name), scene, true);
+    }
+
+    if (physics.gravity) scene.physics().gravity = *physics.gravity;
+    for (auto [a, c] : physics.apart) scene.physics().set_layer_collision(a, c, false);
+    if (has_engine()) engine().render = render;
+}
+
+}  // namespace
+
+bool load_scene_file(Scene& scene, const std::string& path, const BehaviourRegistry& registry) {
+    try {
+        load(scene, path, registry);
+        return true;
+    } catch (const ContentError& e) {
+        report_error(e.what());
+    } catch (const std::exception& e) {
+        report_error(path + ": cannot be loaded: " + e.what());
+    }
+    return false;
+}
+
+std::optional<std::string> read_scene_name(const std::string& path, std::string& error) {
+    try {
+        std::shared_ptr<const Json> doc = parse_file(path);
+        if (!doc->is_object()) return "";
+        auto it = doc->find("scene");
+        if (it == doc->end()) return "";
+        if (!it->is_string() || it->get<std::string>().empty())
+            throw ContentError(path + ": field 'scene': expected a scene name, got " + show(*it));
+        return it->get<std::string>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace zd

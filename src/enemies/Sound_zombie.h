@@ -1,0 +1,26 @@
+// A zombie's voice: roars while it chases and a cry when it dies, each a random clip played once
+// on the zombie's own source over whatever already plays there.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class Sound_zombie : public Behaviour {
+public:
+    const char* type_name() const override { return "Sound_zombie"; }
+    void fields(FieldVisitor& v) override;
+    void start() override;
+
+    AudioSource* sound = nullptr;
+    std::vector<AudioClip> sound_zombie;
+    std::vector<AudioClip> sound_zombie_die;
+
+    void sound_zom();
+    void sound_zom_die();
+};
+
+}  // namespace zd

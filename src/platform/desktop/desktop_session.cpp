@@ -1,0 +1,133 @@
+#include "platform/desktop/desktop_session.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/log.h"
+
+namespace zd {
+
+DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {}
+
+DesktopSession::~DesktopSession() {
+    engine_.on_scene_loaded = previous_on_scene_;
+    engine_.audio.clip_seconds = previous_clip_seconds_;
+    if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
+    audio_.close();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+    }
+}
+
+bool DesktopSession::open(const SessionConfig& config, std::string& error) {
+    if (!window_.open("ZDays", config.width, config.height, config.fullscreen, config.hidden,
+                      error))
+        return false;
+    if (!renderer_.init(error)) return false;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::string warning;
+    painter_.load_font(warning);
+    if (!warning.empty()) report_error(warning);
+    if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+        error = "the UI renderer could not start on this OpenGL driver";
+        return false;
+    }
+
+    BindingConfig bc = default_bindings();
+    if (!config.bindings.empty() && !load_bindings_file(config.bindings, bc, error)) return false;
+    bindings_ = std::make_unique<Bindings>(std::move(bc));
+
+    // Sound: the mixer on the device, or silence. Clip lengths are real either way.
+    previous_clip_seconds_ = engine_.audio.clip_seconds;
+    std::string why;
+    Mixer* lengths = nullptr;
+    if (config.audio && audio_.open(why)) {
+        engine_.audio.set_backend(audio_.mixer());
+        lengths = audio_.mixer();
+    } else {
+        if (config.audio) report_error("no sound device (" + why + "); the game runs silent");
+        silent_lengths_ = std::make_unique<Mixer>();
+        lengths = silent_lengths_.get();
+    }
+    engine_.audio.clip_seconds = [lengths](const std::string& n) { return lengths->clip_seconds(n); };
+
+    previous_on_scene_ = engine_.on_scene_loaded;
+    engine_.on_scene_loaded = [this](Scene& s) {
+        if (previous_on_scene_) previous_on_scene_(s);
+        on_scene(s);
+    };
+    if (Scene* s = engine_.scene()) on_scene(*s);
+    return true;
+}
+
+void DesktopSession::on_scene(Scene& s) {
+    // The old scene's objects are gone: forget them without touching them.
+    touch_.cancel_all(false);
+    layout_ = UiLayout{};
+    touch_.set_layout(&layout_);
+    collector_ = gfx::SceneCollector{};
+    std::vector<std::string> missing = bindings_->resolve(s);
+    if (!missing.empty()) {
+        std::string list;
+        for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+        std::fprintf(stderr, "zdays: scene '%s' lacks these bound controls (their keys do nothing): %s\n",
+                     s.name().c_str(), list.c_str());
+    }
+}
+
+void DesktopSession::step(float dt) {
+    touch_.apply();
+    bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
+    engine_.frame(dt);
+    time_ += dt;
+    sync_pointer();
+    draw();
+}
+
+void DesktopSession::draw() {
+    int w = 0, h = 0;
+    window_.drawable_size(w, h);
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (Scene* s = engine_.scene())
+        collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_);
+    else
+        frame_ = gfx::FrameScene{};
+    if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
+    renderer_.draw(frame_, engine_.render, w, h, time_);
+
+    if (Scene* s = engine_.scene())
+        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
+    touch_.set_layout(&layout_);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = std::max(engine_.clock.unscaled_delta_time(), 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
+    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+Image DesktopSession::capture() {
+    int w = 0, h = 0;
+    window_.drawable_size(w, h);
+    return read_framebuffer(w, h);
+}
+
+}  // namespace zd

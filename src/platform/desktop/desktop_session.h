@@ -1,0 +1,86 @@
+// One desktop session: the window, renderer, UI, touch layer, bindings and sound around an
+// Engine. The loop of run_desktop and the screenshot tests both drive it:
+//   handle_events() -> step(dt) [input -> engine.frame -> draw] -> present() / capture().
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/bindings.h"
+#include "platform/desktop/renderer.h"
+#include "platform/desktop/scene_collect.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/touch_layer.h"
+#include "platform/desktop/ui_draw.h"
+#include "platform/desktop/ui_layout.h"
+#include "platform/desktop/window.h"
+#include "platform/engine.h"
+
+namespace zd {
+
+struct SessionConfig {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool hidden = false;
+    bool audio = true;
+    std::string bindings;  // a bindings file; empty: content/bindings.json
+};
+
+class DesktopSession {
+public:
+    explicit DesktopSession(Engine& engine);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Opens the window and everything on it; false with the reason if no window or GL context.
+    bool open(const SessionConfig& config, std::string& error);
+    // Handles pending window events; false once the window was closed.
+    bool handle_events();
+    // One frame: the controls' state goes into the scene, the engine runs `dt` real seconds,
+    // and the frame is drawn (not yet shown).
+    void step(float dt);
+    void present() { window_.swap(); }
+    Image capture();
+
+    TouchLayer& touch() { return touch_; }
+    Bindings& bindings() { return *bindings_; }
+    const UiLayout& layout() const { return layout_; }
+    const gfx::FrameScene& frame_scene() const { return frame_; }
+    int draw_calls() const { return renderer_.last_draw_calls(); }
+
+private:
+    void on_scene(Scene& s);
+    void handle(const SDL_Event& e);
+    void handle_key(const SDL_KeyboardEvent& k);
+    void handle_mouse_button(const SDL_MouseButtonEvent& b);
+    void sync_pointer();
+    void draw();
+    Vec2 mouse_px(int x, int y) const;
+
+    Engine& engine_;
+    Window window_;
+    gfx::Renderer renderer_;
+    gfx::SceneCollector collector_;
+    gfx::FrameScene frame_;
+    UiPainter painter_;
+    UiLayout layout_;
+    TouchLayer touch_;
+    std::unique_ptr<Bindings> bindings_;
+    AudioDevice audio_;
+    bool imgui_ = false;
+    bool locked_ = false;
+    bool app_locked_seen_ = false;
+    bool mouse_finger_ = false;
+    float time_ = 0;
+    std::function<void(Scene&)> previous_on_scene_;
+    std::function<float(const std::string&)> previous_clip_seconds_;
+    std::unique_ptr<Mixer> silent_lengths_;  // clip lengths when there is no sound device
+    std::map<int, SDL_GameController*> pads_;
+    bool trigger_held_[2] = {false, false};
+};
+
+}  // namespace zd

@@ -1,0 +1,177 @@
+#include "platform/desktop/renderer.h"
+
+#include <vector>
+
+#include "platform/desktop/gl_util.h"
+#include "platform/desktop/shaders.h"
+
+namespace zd::gfx {
+
+namespace {
+
+struct GpuInstance {
+    float model[16];
+    float color[4];
+    float extra[4];
+};
+
+GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+void set3(GLuint p, const char* n, Vec3 v) { glUniform3f(loc(p, n), v.x, v.y, v.z); }
+void set3(GLuint p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }
+
+}  // namespace
+
+Renderer::~Renderer() {
+    if (!mesh_program_) return;
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.instances);
+    }
+    glDeleteVertexArrays(1, &empty_vao_);
+    glDeleteProgram(mesh_program_);
+    glDeleteProgram(sky_program_);
+    glDeleteProgram(grain_program_);
+}
+
+bool Renderer::init(std::string& error) {
+    mesh_program_ = build_program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
+    sky_program_ = build_program(shaders::kFullscreenVertex, shaders::kSkyFragment, "sky", error);
+    grain_program_ =
+        build_program(shaders::kFullscreenVertex, shaders::kGrainFragment, "grain", error);
+    if (!mesh_program_ || !sky_program_ || !grain_program_) return false;
+    glGenVertexArrays(1, &empty_vao_);
+    for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
+        MeshBuffers& m = meshes_[k];
+        std::vector<MeshVertex> v = build_unit_mesh(static_cast<UnitMesh>(k));
+        m.vertex_count = static_cast<GLsizei>(v.size());
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.instances);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)),
+                     v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(sizeof(Vec3)));
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        for (GLuint a = 0; a < 6; ++a) {
+            glEnableVertexAttribArray(2 + a);
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                                  reinterpret_cast<void*>(a * 4 * sizeof(float)));
+            glVertexAttribDivisor(2 + a, 1);
+        }
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, int height,
+                    float time) {
+    draw_calls_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(rs.fog_color.r, rs.fog_color.g, rs.fog_color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float nv = f.night_vision ? 1.0f : 0.0f;
+
+    // Sky.
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(sky_program_);
+    Mat4 inv = inverse(f.view_proj);
+    glUniformMatrix4fv(loc(sky_program_, "u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    set3(sky_program_, "u_eye", f.eye);
+    set3(sky_program_, "u_sky_color", rs.sky_color);
+    set3(sky_program_, "u_fog_color", rs.fog_color);
+    set3(sky_program_, "u_moon_dir", normalized(f.moon_dir));
+    glUniform1f(loc(sky_program_, "u_night_vision"), nv);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+
+    // Meshes, one instanced call per unit mesh.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    GLuint p = mesh_program_;
+    glUseProgram(p);
+    glUniformMatrix4fv(loc(p, "u_view_proj"), 1, GL_FALSE, f.view_proj.m);
+    set3(p, "u_eye", f.eye);
+    set3(p, "u_moon_dir", normalized(f.moon_dir));
+    set3(p, "u_moon_color", f.moon_color);
+    const float amb = rs.ambient_intensity;
+    set3(p, "u_ambient", Vec3{rs.ambient_color.r * amb, rs.ambient_color.g * amb,
+                              rs.ambient_color.b * amb});
+    float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {};
+    int n = 0;
+    for (const PointLight& l : f.lights) {
+        if (n == kMaxPointLights) break;
+        pos[n * 4] = l.position.x, pos[n * 4 + 1] = l.position.y, pos[n * 4 + 2] = l.position.z;
+        pos[n * 4 + 3] = l.range > 0.01f ? l.range : 0.01f;
+        col[n * 4] = l.color.r, col[n * 4 + 1] = l.color.g, col[n * 4 + 2] = l.color.b;
+        ++n;
+    }
+    glUniform1i(loc(p, "u_light_count"), n);
+    glUniform4fv(loc(p, "u_light_pos"), kMaxPointLights, pos);
+    glUniform4fv(loc(p, "u_light_color"), kMaxPointLights, col);
+    set3(p, "u_fog_color", rs.fog_color);
+    glUniform1f(loc(p, "u_fog_density"), rs.fog ? rs.fog_density : 0.0f);
+    glUniform1f(loc(p, "u_night_vision"), nv);
+
+    std::vector<GpuInstance> data;
+    for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
+        const auto& list = f.instances[k];
+        if (list.empty()) continue;
+        MeshBuffers& m = meshes_[k];
+        data.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Instance& in = list[i];
+            std::copy(in.model.m, in.model.m + 16, data[i].model);
+            data[i].color[0] = in.color.r, data[i].color[1] = in.color.g;
+            data[i].color[2] = in.color.b, data[i].color[3] = in.color.a;
+            data[i].extra[0] = in.emissive, data[i].extra[1] = data[i].extra[2] =
+                data[i].extra[3] = 0;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(GpuInstance));
+        if (data.size() > m.capacity) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), GL_STREAM_DRAW);
+            m.capacity = data.size();
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+        }
+        // The plane is seen from both sides.
+        if (static_cast<UnitMesh>(k) == UnitMesh::Plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(m.vao);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, static_cast<GLsizei>(list.size()));
+        glEnable(GL_CULL_FACE);
+        ++draw_calls_;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    if (f.night_vision) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(grain_program_);
+        glUniform1f(loc(grain_program_, "u_time"), time);
+        glUniform1f(loc(grain_program_, "u_aspect"),
+                    height > 0 ? static_cast<float>(width) / height : 1.0f);
+        glBindVertexArray(empty_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        ++draw_calls_;
+    }
+    glUseProgram(0);
+}
+
+}  // namespace zd::gfx

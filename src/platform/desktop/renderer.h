@@ -1,0 +1,39 @@
+// The forward renderer: sky, instanced flat-shaded meshes with moonlight, point lights, ambient
+// and fog, and the night-vision grain. Needs a current OpenGL 3.3 core context.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/desktop/scene_collect.h"
+#include "platform/render/render.h"
+
+namespace zd::gfx {
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool init(std::string& error);
+    // Draws the frame into the current framebuffer of `width` x `height` pixels.
+    void draw(const FrameScene& frame, const RenderSettings& settings, int width, int height,
+              float time);
+    // Draw calls issued by the last draw (meshes, sky and overlays).
+    int last_draw_calls() const { return draw_calls_; }
+
+private:
+    struct MeshBuffers {
+        GLuint vao = 0, vertices = 0, instances = 0;
+        GLsizei vertex_count = 0;
+        size_t capacity = 0;
+    };
+    MeshBuffers meshes_[static_cast<size_t>(UnitMesh::Count)];
+    GLuint mesh_program_ = 0, sky_program_ = 0, grain_program_ = 0, empty_vao_ = 0;
+    int draw_calls_ = 0;
+};
+
+}  // namespace zd::gfx

@@ -1,0 +1,157 @@
+#include "platform/desktop/scene_collect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animation_controller.h"
+
+namespace zd::gfx {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+size_t slot(UnitMesh m) { return static_cast<size_t>(m); }
+
+Mat4 scale_matrix(Vec3 offset, Vec3 size) {
+    Mat4 m;
+    m.at(0, 0) = size.x, m.at(1, 1) = size.y, m.at(2, 2) = size.z;
+    m.at(0, 3) = offset.x, m.at(1, 3) = offset.y, m.at(2, 3) = offset.z;
+    return m;
+}
+
+const AnimationController* controller_of(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (auto* a = p->get<AnimationController>()) return a;
+    return nullptr;
+}
+
+void add_mesh(FrameScene& out, const Mat4& world, const MeshRenderer& m) {
+    const Instance base{{}, m.material.color, m.material.emissive};
+    auto push = [&](UnitMesh kind, Vec3 offset, Vec3 size) {
+        Instance i = base;
+        i.model = world * scale_matrix(offset, size);
+        out.instances[slot(kind)].push_back(i);
+    };
+    switch (m.shape) {
+        case MeshShape::Box: push(UnitMesh::Box, m.offset, m.size); break;
+        case MeshShape::Sphere: push(UnitMesh::Sphere, m.offset, m.size); break;
+        case MeshShape::Cylinder: push(UnitMesh::Cylinder, m.offset, m.size); break;
+        case MeshShape::Cone: push(UnitMesh::Cone, m.offset, m.size); break;
+        case MeshShape::Plane: push(UnitMesh::Plane, m.offset, m.size); break;
+        case MeshShape::Capsule: {
+            // A cylinder between two half-buried spheres.
+            float d = std::min(m.size.x, m.size.z);
+            float body = std::max(m.size.y - d, 0.0f);
+            push(UnitMesh::Cylinder, m.offset, {m.size.x, body, m.size.z});
+            for (float s : {-0.5f, 0.5f})
+                push(UnitMesh::Sphere, m.offset + Vec3{0, s * body, 0}, {m.size.x, d, m.size.z});
+            break;
+        }
+    }
+}
+
+void add_parts(FrameScene& out, const Mat4& world, const std::vector<FigurePart>& parts) {
+    for (const FigurePart& p : parts)
+        out.instances[slot(p.shape == FigurePart::Box ? UnitMesh::Box : UnitMesh::Sphere)]
+            .push_back({world * p.local, p.color, p.emissive});
+}
+
+}  // namespace
+
+size_t FrameScene::instance_count() const {
+    size_t n = 0;
+    for (auto& v : instances) n += v.size();
+    return n;
+}
+
+void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out) {
+    if (scene_ != &scene) figures_.clear(), scene_ = &scene;
+    out = FrameScene{};
+    const Camera* best = nullptr;
+    const AnimationController* cam_anim = nullptr;
+    bool moon_set = false;
+    struct Candidate {
+        PointLight light;
+        float key;
+    };
+    std::vector<Candidate> lights;
+    std::vector<const SceneObject*> figures;
+
+    for (SceneObject* o : scene.live_objects()) {
+        if (!o->active_in_hierarchy()) continue;
+        if (o->name == "night_vision") out.night_vision = true;
+        if (o->name == "cam_sniper") out.sniper_scope = true;
+        if (o->tag == "enemy" || o->tag == "police")
+            out.enemies.push_back({o->position(), o->tag == "police"});
+        if (auto* a = o->get<AnimationController>(); a && a->rig == "hud")
+            out.hit_flash = std::max(out.hit_flash, 1 - a->since_trigger("is_get_hit") / 0.45f);
+        if (auto* c = o->get<Camera>(); c && c->enabled && (!best || c->depth > best->depth))
+            best = c;
+        if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0) {
+            Color c{l->color.r * l->intensity, l->color.g * l->intensity,
+                    l->color.b * l->intensity, 1};
+            if (l->kind == LightKind::Directional) {
+                if (!moon_set) out.moon_dir = o->forward(), out.moon_color = c, moon_set = true;
+            } else {
+                lights.push_back({{o->position(), l->range, c}, 0});
+            }
+        }
+        auto* mesh = o->get<MeshRenderer>();
+        auto* skin = o->get<SkinnedMesh>();
+        if ((mesh && mesh->visible) || (skin && skin->visible)) figures.push_back(o);
+    }
+
+    if (best) {
+        const SceneObject& co = best->object();
+        out.has_camera = true;
+        out.eye = co.position();
+        out.rotation = co.rotation();
+        out.fov = best->field_of_view;
+        out.near_clip = best->near_clip;
+        out.far_clip = best->far_clip;
+        cam_anim = controller_of(co);
+    }
+    // The camera's own motion: a bob while walking, a shake when stunned.
+    if (cam_anim && cam_anim->rig == "camera") {
+        bool run = cam_anim->get_bool("isrun");
+        bool move = cam_anim->get_bool("ismove") || run;
+        bob_phase_ += dt * (run ? 2.6f : 1.8f);
+        float amp = move ? (run ? 0.05f : 0.025f) : 0.0f;
+        out.eye.y += amp * std::sin(2 * kPi * bob_phase_ * 2);
+        float stun = cam_anim->since_trigger("is_get_stun");
+        if (stun < 0.6f) {
+            float k = 4.0f * (1 - stun / 0.6f);
+            out.rotation = out.rotation * Quat::euler(Vec3{k * std::sin(stun * 61),
+                                                           k * std::sin(stun * 47 + 1),
+                                                           k * 0.5f * std::sin(stun * 53)});
+        }
+    }
+    out.view_proj = perspective(out.fov, aspect, out.near_clip, out.far_clip) *
+                    view_matrix(out.eye, out.rotation);
+
+    for (auto& c : lights) c.key = distance(c.light.position, out.eye) - c.light.range;
+    std::sort(lights.begin(), lights.end(),
+              [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    for (size_t i = 0; i < lights.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
+        out.lights.push_back(lights[i].light);
+
+    for (const SceneObject* o : figures) {
+        Mat4 world = pose_matrix(o->position(), o->rotation(), o->lossy_scale());
+        if (auto* m = o->get<MeshRenderer>(); m && m->visible) add_mesh(out, world, *m);
+        auto* skin = o->get<SkinnedMesh>();
+        if (!skin || !skin->visible) continue;
+        const AnimationController* anim = controller_of(*o);
+        std::string rig = anim ? anim->rig : std::string("zombie");
+        FigureState& st = figures_[skin];
+        advance_figure(st, rig, anim, dt);
+        if (rig == "player_arms" || skin->mesh == "arms")
+            add_parts(out, world, build_arms(anim, st, skin->material.color));
+        else
+            add_parts(out, world,
+                      build_figure(skin->mesh, skin->height, skin->material.color, st.pose));
+    }
+    out.hit_flash = std::clamp(out.hit_flash, 0.0f, 1.0f);
+}
+
+}  // namespace zd::gfx

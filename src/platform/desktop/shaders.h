@@ -1,0 +1,131 @@
+// GLSL sources of the renderer (GLSL 3.30 core / ES 3.00 subset; the #version line is added).
+#pragma once
+
+namespace zd::gfx::shaders {
+
+// Flat-shaded instanced meshes: moonlight, point lights, ambient, exponential fog.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_m0;
+layout(location = 3) in vec4 a_m1;
+layout(location = 4) in vec4 a_m2;
+layout(location = 5) in vec4 a_m3;
+layout(location = 6) in vec4 a_color;
+layout(location = 7) in vec4 a_extra;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out float v_emissive;
+void main() {
+    mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+    vec4 world = model * vec4(a_pos, 1.0);
+    v_world = world.xyz;
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_color = a_color;
+    v_emissive = a_extra.x;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in float v_emissive;
+uniform vec3 u_eye;
+uniform vec3 u_moon_dir;
+uniform vec3 u_moon_color;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];
+uniform vec4 u_light_color[8];
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform float u_night_vision;
+out vec4 frag;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient + u_moon_color * max(dot(n, -u_moon_dir), 0.0);
+    // A little sky light from above keeps shaded sides from going flat black.
+    light += u_ambient * 0.35 * max(n.y, 0.0);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= u_light_count) break;
+        vec3 d = u_light_pos[i].xyz - v_world;
+        float dist = length(d);
+        float q = clamp(dist / u_light_pos[i].w, 0.0, 1.0);
+        float att = (1.0 - q * q) * (1.0 - q * q) / (1.0 + 0.15 * dist * dist);
+        att *= 1.6;
+        light += u_light_color[i].rgb * att * (0.25 + 0.75 * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    }
+    vec3 c = v_color.rgb * light + v_color.rgb * v_emissive;
+    float fog = exp(-u_fog_density * length(v_world - u_eye));
+    c = mix(u_fog_color, c, max(fog, v_emissive * 0.6));
+    if (u_night_vision > 0.5) {
+        float l = dot(c, vec3(0.3, 0.59, 0.11));
+        c = vec3(0.2, 1.0, 0.3) * pow(clamp(l * 2.5, 0.0, 1.0), 0.75);
+    }
+    // Display gamma: keeps the dark night readable.
+    frag = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 1.5)), 1.0);
+}
+)";
+
+// The night sky behind everything: fog at the horizon, deep blue above, stars and the moon.
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_sky_color;
+uniform vec3 u_fog_color;
+uniform vec3 u_moon_dir;
+uniform float u_night_vision;
+out vec4 frag;
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+void main() {
+    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_eye);
+    float up = dir.y;
+    vec3 c = mix(u_fog_color, u_sky_color, smoothstep(-0.02, 0.45, up));
+    c = mix(c, u_sky_color * 0.55, smoothstep(0.45, 1.0, up));
+    vec3 cell = floor(dir * 420.0);
+    float star = step(0.9975, hash(cell)) * smoothstep(0.05, 0.3, up);
+    c += vec3(0.55, 0.6, 0.75) * star * hash(cell + 3.1);
+    float m = dot(dir, -u_moon_dir);
+    c += vec3(0.9, 0.92, 1.0) * smoothstep(0.9990, 0.9993, m);
+    c += vec3(0.12, 0.14, 0.2) * pow(max(m, 0.0), 60.0);
+    if (u_night_vision > 0.5) {
+        float l = dot(c, vec3(0.3, 0.59, 0.11));
+        c = vec3(0.2, 1.0, 0.3) * clamp(l * 3.0 + 0.05, 0.0, 1.0);
+    }
+    frag = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 1.5)), 1.0);
+}
+)";
+
+// Night-vision film grain and vignette, blended over the scene.
+inline constexpr const char* kGrainFragment = R"(
+in vec2 v_ndc;
+uniform float u_time;
+uniform float u_aspect;
+out vec4 frag;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+    float n = hash(floor(gl_FragCoord.xy) + vec2(u_time * 61.0, u_time * 17.0));
+    float r = length(v_ndc * vec2(u_aspect, 1.0)) / max(u_aspect, 1.0);
+    float vignette = smoothstep(0.55, 1.05, r);
+    float scan = 0.5 + 0.5 * sin(gl_FragCoord.y * 1.7);
+    vec3 grain = vec3(0.15, 0.7, 0.2) * n;
+    frag = vec4(grain * (1.0 - vignette), max(vignette * 0.92, 0.10 + 0.05 * scan * n));
+}
+)";
+
+}  // namespace zd::gfx::shaders

@@ -1,0 +1,68 @@
+// Multi-touch on the on-screen controls. Each finger that goes down owns what it landed on until
+// it lifts: a VirtualJoystick (axes from the finger's offset to the knob radius), a TouchArea
+// (its motion becomes the area's drag of the frame), a UiButton (press on down, release on up,
+// click when released over it), a UiSlider (the value follows the finger) or a UiInputField
+// (focus). Fingers are independent, so move, look and fire work at once; a finger owning the fire
+// joystick never feeds the look area under it.
+//
+// A plain class fed with events in window pixels, so it is testable without a window. The
+// desktop loop feeds SDL finger events, and the mouse as one more finger while the pointer is
+// free.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/desktop/ui_layout.h"
+#include "platform/input/input.h"
+
+namespace zd {
+
+class TouchLayer {
+public:
+    // The layout fingers are hit-tested against (the last frame drawn). Kept by pointer.
+    void set_layout(const UiLayout* layout) { layout_ = layout; }
+
+    void finger_down(int64_t id, Vec2 px);
+    void finger_move(int64_t id, Vec2 px);
+    void finger_up(int64_t id, Vec2 px);
+    // Lifts every finger (window focus lost, scene change). With `notify`, held buttons and
+    // joysticks are released; without it the old components are simply forgotten.
+    void cancel_all(bool notify = true);
+
+    // Once per frame before the engine's frame: every area on screen is zeroed, then the touched
+    // ones get the motion gathered since the last call (reference pixels, +x right, +y up the
+    // screen). Other inputs (mouse look) add to the drag after this.
+    void apply();
+
+    // The object a finger at px would take (null when nothing interactive is there).
+    SceneObject* target_at(Vec2 px) const;
+    bool owns(const Component* c) const;
+    // The input field a tap focused, or null; the loop feeds it SDL text input.
+    UiInputField* focused_field() const { return focused_; }
+    void clear_focus() { focused_ = nullptr; }
+    int finger_count() const { return static_cast<int>(fingers_.size()); }
+
+private:
+    struct Finger {
+        int64_t id = 0;
+        SceneObject* target = nullptr;
+        VirtualJoystick* joystick = nullptr;
+        TouchArea* area = nullptr;
+        UiButton* button = nullptr;
+        UiSlider* slider = nullptr;
+        Vec2 last, centre;
+        Vec2 pending;  // area motion not yet applied, window pixels
+    };
+    Finger* find(int64_t id);
+    void update_joystick(Finger& f, Vec2 px);
+    void update_slider(Finger& f, Vec2 px);
+
+    const UiLayout* layout_ = nullptr;
+    std::vector<Finger> fingers_;
+    std::vector<Finger> lifted_;       // fingers lifted from an area since the last apply
+    std::vector<TouchArea*> touched_;  // areas that were given a drag, to zero them later
+    UiInputField* focused_ = nullptr;
+};
+
+}  // namespace zd

@@ -1,0 +1,224 @@
+#include "platform/desktop/ui_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/input/input.h"
+
+namespace zd {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontPixels = 40;
+constexpr float kPi = 3.14159265f;
+
+ImU32 to_u32(Color c, float alpha_scale = 1, float shade = 1) {
+    auto ch = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(ch(c.r * shade), ch(c.g * shade), ch(c.b * shade), ch(c.a) * alpha_scale));
+}
+
+// The part of the box an image's fill keeps (horizontal: from the left; vertical: from the
+// bottom).
+UiBox fill_box(const UiBox& b, const UiImage& img) {
+    float f = std::clamp(img.fill_amount, 0.0f, 1.0f);
+    UiBox r = b;
+    if (img.fill_method == FillMethod::Horizontal) r.w = b.w * f;
+    if (img.fill_method == FillMethod::Vertical) r.y = b.y + b.h * (1 - f), r.h = b.h * f;
+    return r;
+}
+
+void draw_image(ImDrawList& dl, const UiBox& b, const UiImage& img, ImU32 col) {
+    ImVec2 c(b.x + b.w * 0.5f, b.y + b.h * 0.5f);
+    float f = std::clamp(img.fill_amount, 0.0f, 1.0f);
+    if (f <= 0) return;
+    if (img.fill_method == FillMethod::Radial && f < 1) {
+        // A pie sweeping clockwise from the top.
+        float r = img.round ? std::min(b.w, b.h) * 0.5f : std::hypot(b.w, b.h) * 0.5f;
+        if (!img.round) dl.PushClipRect(ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h), true);
+        int segs = std::max(3, static_cast<int>(48 * f));
+        dl.PathLineTo(c);
+        dl.PathArcTo(c, r, -kPi / 2, -kPi / 2 + 2 * kPi * f, segs);
+        dl.PathFillConvex(col);
+        if (!img.round) dl.PopClipRect();
+        return;
+    }
+    UiBox k = fill_box(b, img);
+    if (img.round) {
+        dl.PushClipRect(ImVec2(k.x, k.y), ImVec2(k.x + k.w, k.y + k.h), true);
+        dl.AddCircleFilled(c, std::min(b.w, b.h) * 0.5f, col, 40);
+        dl.PopClipRect();
+    } else {
+        float rounding = std::min(k.h, k.w) * 0.12f;
+        dl.AddRectFilled(ImVec2(k.x, k.y), ImVec2(k.x + k.w, k.y + k.h), col,
+                         std::min(rounding, 6.0f));
+    }
+}
+
+// Enemies within 30 m as dots around the centre, the view's heading pointing up.
+void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f) {
+    const float range = 30;
+    ImVec2 c(b.x + b.w * 0.5f, b.y + b.h * 0.5f);
+    float r = std::min(b.w, b.h) * 0.5f;
+    Vec3 fwd = f.rotation * Vec3{0, 0, 1};
+    fwd.y = 0;
+    fwd = normalized(fwd);
+    if (length(fwd) == 0) fwd = {0, 0, 1};
+    Vec3 right{fwd.z, 0, -fwd.x};
+    dl.AddCircle(c, r * 0.5f, IM_COL32(120, 220, 140, 60), 32, 1);
+    for (const auto& e : f.enemies) {
+        Vec3 d = e.position - f.eye;
+        float x = dot(d, right) / range, y = dot(d, fwd) / range;
+        float len = std::sqrt(x * x + y * y);
+        if (len > 1) continue;
+        ImVec2 p(c.x + x * r * 0.92f, c.y - y * r * 0.92f);
+        dl.AddCircleFilled(p, std::max(2.5f, r * 0.05f),
+                           e.police ? IM_COL32(90, 150, 255, 255) : IM_COL32(255, 60, 50, 255), 8);
+    }
+    float s = std::max(3.0f, r * 0.07f);
+    dl.AddTriangleFilled(ImVec2(c.x, c.y - s * 1.4f), ImVec2(c.x - s, c.y + s),
+                         ImVec2(c.x + s, c.y + s), IM_COL32(240, 240, 240, 255));
+}
+
+}  // namespace
+
+void UiPainter::load_font(std::string& warning) {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    cfg.OversampleV = 1;
+    if (std::FILE* f = std::fopen(kFontPath, "rb")) {
+        std::fclose(f);
+        font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels, &cfg,
+                                             io.Fonts->GetGlyphRangesVietnamese());
+    }
+    if (!font_) {
+        warning = std::string("the UI font ") + kFontPath +
+                  " is missing (install fonts-dejavu-core); texts fall back to a font without "
+                  "Vietnamese accents";
+        font_ = io.Fonts->AddFontDefault();
+    }
+}
+
+void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
+                          ImU32 col, int align) const {
+    if (text.empty() || size <= 0) return;
+    ImFont* f = font_ ? font_ : ImGui::GetFont();
+    const float scale = size / f->FontSize;
+    const float wrap = std::max(box.w, size);
+    // Break into lines: newlines, then word wrap at the box width.
+    struct Line {
+        const char *b, *e;
+    };
+    std::vector<Line> lines;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    while (p < end) {
+        const char* nl = std::find(p, end, '\n');
+        const char* s = p;
+        while (s < nl) {
+            const char* brk = f->CalcWordWrapPositionA(scale, s, nl, wrap);
+            if (brk <= s) brk = s + 1;
+            const char* e = brk;
+            while (e > s && e[-1] == ' ') --e;
+            lines.push_back({s, e});
+            s = brk;
+            while (s < nl && *s == ' ') ++s;
+        }
+        if (s == nl && p == nl) lines.push_back({p, p});
+        p = nl < end ? nl + 1 : end;
+    }
+    const float line_h = size * 1.15f;
+    float y = box.y + (box.h - line_h * static_cast<float>(lines.size())) * 0.5f;
+    for (const Line& l : lines) {
+        float w = f->CalcTextSizeA(size, 1e9f, 0, l.b, l.e).x;
+        float x = align == 0 ? box.x : align == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
+        dl.AddText(f, size, ImVec2(std::floor(x), std::floor(y + (line_h - size) * 0.5f)), col, l.b,
+                   l.e);
+        y += line_h;
+    }
+}
+
+void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused,
+                     float time, const gfx::FrameScene* frame) const {
+    const float s = layout.scale;
+    for (const UiNode& n : layout.nodes) {
+        const SceneObject& o = *n.object;
+        const UiBox& b = n.box;
+        const UiButton* button = o.get<UiButton>();
+        float shade = button && button->held() ? 0.6f : 1.0f;
+        float alpha = button && !button->interactable ? 0.5f : 1.0f;
+        if (auto* img = o.get<UiImage>()) {
+            draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
+            if (frame && img->picture == "radar") draw_radar(dl, b, *frame);
+        }
+        if (auto* sl = o.get<UiSlider>()) {
+            float range = sl->max_value - sl->min_value;
+            float t = range != 0 ? std::clamp((sl->value() - sl->min_value) / range, 0.0f, 1.0f) : 0;
+            float cy = b.y + b.h * 0.5f, th = std::max(b.h * 0.25f, 3.0f);
+            dl.AddRectFilled(ImVec2(b.x, cy - th / 2), ImVec2(b.x + b.w, cy + th / 2),
+                             IM_COL32(40, 44, 52, 220), th / 2);
+            dl.AddRectFilled(ImVec2(b.x, cy - th / 2), ImVec2(b.x + b.w * t, cy + th / 2),
+                             IM_COL32(200, 70, 50, 255), th / 2);
+            dl.AddCircleFilled(ImVec2(b.x + b.w * t, cy), std::max(b.h * 0.45f, 6.0f),
+                               IM_COL32(235, 235, 240, 255), 24);
+        }
+        if (auto* field = o.get<UiInputField>()) {
+            if (!o.get<UiImage>())
+                dl.AddRectFilled(ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h),
+                                 IM_COL32(20, 22, 28, 230), 4);
+            dl.AddRect(ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h),
+                       focused == field ? IM_COL32(230, 200, 90, 255) : IM_COL32(120, 120, 130, 255),
+                       4, 0, 2);
+            UiBox inner{b.x + 8 * s, b.y, b.w - 16 * s, b.h};
+            bool empty = field->text.empty();
+            std::string shown = empty ? field->placeholder : field->text;
+            if (focused == field && std::fmod(time, 1.0f) < 0.5f) shown += "|";
+            draw_text(dl, inner, shown, b.h * 0.55f,
+                      empty ? IM_COL32(150, 150, 160, 200) : IM_COL32(240, 240, 240, 255), 0);
+        }
+        if (auto* t = o.get<UiText>()) {
+            Color c = t->color;
+            c.a = std::min(c.a, 1.0f);
+            draw_text(dl, b, t->text, t->font_size * s, to_u32(c, alpha, shade),
+                      t->align == TextAlign::Left ? 0 : t->align == TextAlign::Center ? 1 : 2);
+        }
+    }
+}
+
+void UiPainter::draw_overlays(const gfx::FrameScene& f, ImDrawList& dl, float w, float h) const {
+    if (f.sniper_scope) {
+        const ImU32 black = IM_COL32(0, 0, 0, 255);
+        ImVec2 c(w * 0.5f, h * 0.5f);
+        float r = h * 0.44f;
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(c.x - r, h), black);
+        dl.AddRectFilled(ImVec2(c.x + r, 0), ImVec2(w, h), black);
+        dl.AddRectFilled(ImVec2(c.x - r, 0), ImVec2(c.x + r, c.y - r), black);
+        dl.AddRectFilled(ImVec2(c.x - r, c.y + r), ImVec2(c.x + r, h), black);
+        float t = r * 0.45f;
+        dl.AddCircle(c, r + t * 0.5f - 1, black, 96, t);
+        dl.AddCircle(c, r, IM_COL32(20, 20, 20, 255), 96, 3);
+        const ImU32 line = IM_COL32(10, 10, 10, 230);
+        dl.AddLine(ImVec2(c.x - r, c.y), ImVec2(c.x - r * 0.08f, c.y), line, 2);
+        dl.AddLine(ImVec2(c.x + r * 0.08f, c.y), ImVec2(c.x + r, c.y), line, 2);
+        dl.AddLine(ImVec2(c.x, c.y - r), ImVec2(c.x, c.y - r * 0.08f), line, 2);
+        dl.AddLine(ImVec2(c.x, c.y + r * 0.08f), ImVec2(c.x, c.y + r), line, 2);
+        for (int i = 1; i <= 4; ++i)
+            dl.AddLine(ImVec2(c.x - 6, c.y + r * 0.12f * i), ImVec2(c.x + 6, c.y + r * 0.12f * i), line, 1.5f);
+        dl.AddCircleFilled(c, 2.0f, IM_COL32(220, 30, 30, 255));
+    }
+    if (f.hit_flash > 0) {
+        int a = static_cast<int>(150 * f.hit_flash);
+        ImU32 red = IM_COL32(200, 0, 0, a), clear = IM_COL32(200, 0, 0, 0);
+        float bw = w * 0.2f, bh = h * 0.25f;
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(160, 0, 0, a / 5));
+        dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(bw, h), red, clear, clear, red);
+        dl.AddRectFilledMultiColor(ImVec2(w - bw, 0), ImVec2(w, h), clear, red, red, clear);
+        dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, bh), red, red, clear, clear);
+        dl.AddRectFilledMultiColor(ImVec2(0, h - bh), ImVec2(w, h), clear, clear, red, red);
+    }
+}
+
+}  // namespace zd

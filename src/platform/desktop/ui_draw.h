@@ -1,0 +1,35 @@
+// Draws the retained UI model with Dear ImGui's draw lists (no ImGui windows): panels and images
+// with their fill, texts in DejaVu Sans (Vietnamese glyphs included), buttons with a pressed
+// look, sliders, the text field; and the screen overlays (sniper scope, hit flash).
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+
+#include "platform/desktop/scene_collect.h"
+#include "platform/desktop/ui_layout.h"
+
+namespace zd {
+
+class UiPainter {
+public:
+    // Adds the UI font to ImGui's atlas (before the atlas is built). A missing font file falls
+    // back to ImGui's own font (no Vietnamese accents) and says so in `warning`.
+    void load_font(std::string& warning);
+    // `focused` is the text field taking typed text (a caret is drawn in it). An image whose
+    // picture is "radar" shows the frame's enemies around the view.
+    void draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused, float time,
+              const gfx::FrameScene* frame = nullptr) const;
+    // Scope and hit flash, drawn over the 3D view and under the HUD.
+    void draw_overlays(const gfx::FrameScene& frame, ImDrawList& dl, float width,
+                       float height) const;
+    ImFont* font() const { return font_; }
+
+private:
+    void draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
+                   ImU32 color, int align) const;
+    ImFont* font_ = nullptr;
+};
+
+}  // namespace zd

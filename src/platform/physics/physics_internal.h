@@ -1,0 +1,174 @@
+// Private to the physics layer: the Bullet objects behind colliders, bodies and the world.
+//
+// How scene objects map onto Bullet:
+// - A RigidBody is one btRigidBody made of the solid, enabled colliders of its own object. With
+//   one collider (the usual case) the body is that shape itself, its origin at the collider's
+//   centre; with several it is a compound (child index = position in `children`). Bullet keeps
+//   near-touching points for plain shapes only, so only the usual case sees a resting contact
+//   that sits a hair apart.
+// - Every other collider (static colliders, triggers, colliders on children of a body) is its
+//   own btCollisionObject ("standalone") placed at its object's pose; triggers have no contact
+//   response. A standalone collider remembers the body it moves with (`owner`: the RigidBody on
+//   its object or nearest ancestor), so that it never pairs with its own body.
+// - The world keeps its own record of touching pairs, keyed by the colliders' creation serials,
+//   so contact dispatch does not depend on Bullet's internal pair lifetimes or on addresses.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace zd {
+
+inline btVector3 to_bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 from_bt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion to_bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat from_bt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Resting bodies settle at a contact distance of about zero, a hair either side; a solid pair
+// counts as touching within this offset so that a body at rest does not flicker in and out.
+// A trigger pair needs a true overlap (distance < 0).
+constexpr float kContactOffset = 0.01f;
+
+// What a Bullet collision object stands for (its user index; the user pointer is the Internal).
+enum BulletKind : int { kStandaloneCollider = 1, kBodyObject = 2 };
+
+// The builder's view of a collider's size in the world, with its object's scale applied.
+std::unique_ptr<btCollisionShape> make_shape(const Collider& c, Vec3 scale);
+Vec3 scaled_center(const Collider& c, Vec3 scale);
+
+struct Collider::Internal {
+    Collider* self = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    std::shared_ptr<const bool> world_alive;
+    uint64_t id = 0;     // creation serial: orders pairs and results deterministically
+    bool dirty = true;   // shape or flags changed since the last build
+    bool listed = true;  // still in the world's collider list (false once detached)
+
+    enum class Mode { None, Standalone, InBody };
+    Mode mode = Mode::None;
+    RigidBody* body = nullptr;   // InBody: the body whose compound holds this collider
+    RigidBody* owner = nullptr;  // the body this collider moves with, or null when static
+    unsigned generation = 0;     // bumped each time the collider leaves the world
+    unsigned pose_version = 0;   // the object's pose version last applied
+    int layer = 0;               // as built
+    bool trigger = false;        // as built
+    Vec3 scale{1, 1, 1};         // as built
+
+    std::unique_ptr<btCollisionShape> shape;    // Standalone only
+    std::unique_ptr<btCollisionObject> object;  // Standalone only
+};
+
+struct RigidBody::Internal {
+    RigidBody* self = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    std::shared_ptr<const bool> world_alive;
+    uint64_t id = 0;
+    bool dirty = true;
+    bool listed = true;
+    bool live = false;  // object active: the body should be in the world
+    unsigned pose_version = 0;
+    int layer = 0;
+    Vec3 scale{1, 1, 1};
+    Vec3 angular;  // angular velocity kept across rebuilds
+    Vec3 offset;   // the body's origin in its object's frame (a lone collider's scaled centre)
+
+    btCollisionShape* shape = nullptr;  // compound, or the lone child shape
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
+    std::vector<Collider*> children;  // compound child i is children[i]
+    std::unique_ptr<btRigidBody> body;
+};
+
+// Who a Bullet object is, as far as pair filtering cares.
+struct PairSide {
+    RigidBody* owner = nullptr;
+    int layer = 0;
+    bool has_shape = true;
+};
+
+// Keeps Bullet from pairing objects that must not interact (same body, two static colliders,
+// layers switched off).
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsWorld::Impl& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    const PhysicsWorld::Impl& world;
+};
+
+// One touching pair as seen after a step; `a` has the lower serial.
+struct ContactPair {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    unsigned gen_a = 0, gen_b = 0;
+    bool trigger = false;
+    float depth = 0;
+    Vec3 point;
+    Vec3 normal;  // pointing from b toward a
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& o);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{*this};
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    uint32_t layer_masks[32];  // bit b of layer_masks[a]: layers a and b collide
+    uint64_t next_id = 1;
+    std::vector<Collider*> colliders;  // attached colliders, in attach order
+    std::vector<RigidBody*> bodies;    // attached bodies, in attach order
+    bool structure_changed = true;     // a body came, went or changed: colliders re-decide
+    std::map<std::pair<uint64_t, uint64_t>, ContactPair> pairs;
+
+    bool layers_collide(int a, int b) const;
+    PairSide side_of(const btCollisionObject* o) const;
+    bool pair_allowed(const PairSide& a, const PairSide& b) const;
+    // The collider behind a Bullet object and compound child index, or null.
+    Collider* collider_of(const btCollisionObject* o, int child) const;
+
+    // world_sync.cpp: bring Bullet up to date with the scene (structure, then poses).
+    void sync();
+    void write_back();
+    void leave(Collider& c);
+    void remove_standalone(Collider::Internal& ci);
+    void remove_body(RigidBody::Internal& bi);
+    void rebuild_body(RigidBody& b);
+    void build_standalone(Collider& c);
+    void forget(Collider& c);
+    void forget(RigidBody& b);
+
+    // contacts.cpp
+    void collect_and_dispatch();
+
+    // queries.cpp
+    bool accepts(const btCollisionObject* o, uint32_t mask, bool hit_triggers) const;
+};
+
+// The pose a collider's own Bullet object takes: its object's pose, moved by the scaled centre.
+btTransform standalone_transform(const Collider& c, Vec3 scale);
+btTransform object_transform(const SceneObject& o);
+// Where a body sits for its object's pose, and back.
+btTransform body_transform(const SceneObject& o, Vec3 offset);
+void set_object_pose(SceneObject& o, const btTransform& body, Vec3 offset, bool rotation);
+
+}  // namespace zd

@@ -1,0 +1,222 @@
+// Ray casts, sphere sweeps and sphere overlaps against the layers in a mask.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/scene/scene_object.h"
+
+namespace zd {
+
+namespace {
+
+// Long enough for "no length limit" casts, short enough for single-precision Bullet.
+constexpr float kMaxQueryDistance = 10000;
+
+float clamp_distance(float d) {
+    if (std::isnan(d)) return 0;
+    return std::min(d, kMaxQueryDistance);
+}
+
+int child_index(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    RayCollector(const PhysicsWorld::Impl& w, uint32_t mask, bool triggers, bool all)
+        : world(w), mask(mask), triggers(triggers), all(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                             triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        Collider* c = world.collider_of(r.m_collisionObject, child_index(r.m_localShapeInfo));
+        if (!c) return m_closestHitFraction;
+        btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                      : r.m_collisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal;
+        hits.push_back({c, r.m_hitFraction, from_bt(n.normalized())});
+        m_collisionObject = r.m_collisionObject;
+        if (all) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        Vec3 normal;
+    };
+    const PhysicsWorld::Impl& world;
+    uint32_t mask;
+    bool triggers;
+    bool all;
+    std::vector<Hit> hits;
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    SweepCollector(const PhysicsWorld::Impl& w, uint32_t mask, bool triggers)
+        : world(w), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                             triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normal_in_world) override {
+        Collider* c = world.collider_of(r.m_hitCollisionObject, child_index(r.m_localShapeInfo));
+        if (!c || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal;
+        hit = c;
+        point = from_bt(r.m_hitPointLocal);
+        normal = from_bt(n.normalized());
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    const PhysicsWorld::Impl& world;
+    uint32_t mask;
+    bool triggers;
+    Collider* hit = nullptr;
+    Vec3 point, normal;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(const PhysicsWorld::Impl& w, const btCollisionObject* probe, uint32_t mask,
+                     bool triggers)
+        : world(w), probe(probe), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                             triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (!(cp.getDistance() < 0)) return 0;
+        bool first_is_probe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other =
+            first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = world.collider_of(other, first_is_probe ? index1 : index0);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+
+    const PhysicsWorld::Impl& world;
+    const btCollisionObject* probe;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Collider*> found;
+};
+
+bool valid(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::accepts(const btCollisionObject* o, uint32_t mask, bool triggers) const {
+    const SceneObject* obj = nullptr;
+    int layer = 0;
+    if (o->getUserIndex() == kBodyObject) {
+        auto* bi = static_cast<const RigidBody::Internal*>(o->getUserPointer());
+        if (bi->children.empty()) return false;
+        obj = &bi->self->object();
+        layer = bi->layer;
+    } else if (o->getUserIndex() == kStandaloneCollider) {
+        auto* ci = static_cast<const Collider::Internal*>(o->getUserPointer());
+        if (ci->trigger && !triggers) return false;
+        obj = &ci->self->object();
+        layer = ci->layer;
+    } else {
+        return false;
+    }
+    if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
+    return obj->active_in_hierarchy();
+}
+
+std::vector<RayHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                              uint32_t mask, bool hit_triggers) {
+    Vec3 dir = normalized(direction);
+    float len = clamp_distance(max_distance);
+    if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return {};
+    impl_->sync();
+    Vec3 to = origin + dir * len;
+    RayCollector cb(*impl_, mask, hit_triggers, true);
+    impl_->world.rayTest(to_bt(origin), to_bt(to), cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.collider->internal()->id < y.collider->internal()->id;
+    });
+    std::vector<RayHit> out;
+    for (const auto& h : cb.hits) {
+        RayHit r;
+        r.collider = h.collider;
+        r.object = &h.collider->object();
+        r.distance = h.fraction * len;
+        r.point = origin + dir * r.distance;
+        r.normal = h.normal;
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+                           uint32_t mask, bool hit_triggers) {
+    Vec3 dir = normalized(direction);
+    float len = clamp_distance(max_distance);
+    if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return false;
+    impl_->sync();
+    RayCollector cb(*impl_, mask, hit_triggers, false);
+    impl_->world.rayTest(to_bt(origin), to_bt(origin + dir * len), cb);
+    if (cb.hits.empty()) return false;
+    const auto& h = cb.hits.back();  // each accepted hit was closer than the one before
+    hit.collider = h.collider;
+    hit.object = &h.collider->object();
+    hit.distance = h.fraction * len;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = h.normal;
+    return true;
+}
+
+bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance,
+                               RayHit& hit, uint32_t mask, bool hit_triggers) {
+    Vec3 dir = normalized(direction);
+    float len = clamp_distance(max_distance);
+    if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0) || !(radius > 0)) return false;
+    impl_->sync();
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), to_bt(origin));
+    btTransform to(btQuaternion::getIdentity(), to_bt(origin + dir * len));
+    SweepCollector cb(*impl_, mask, hit_triggers);
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hit) return false;
+    hit.collider = cb.hit;
+    hit.object = &cb.hit->object();
+    hit.distance = cb.m_closestHitFraction * len;
+    hit.point = cb.point;
+    hit.normal = cb.normal;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint32_t mask,
+                                                    bool hit_triggers) {
+    if (!valid(center) || !(radius > 0)) return {};
+    impl_->sync();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+    OverlapCollector cb(*impl_, &probe, mask, hit_triggers);
+    impl_->world.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](Collider* x, Collider* y) { return x->internal()->id < y->internal()->id; });
+    return cb.found;
+}
+
+}  // namespace zd

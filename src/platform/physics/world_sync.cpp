@@ -1,0 +1,264 @@
+// Keeping Bullet in step with the scene: which colliders are in the world and how, rebuilding
+// bodies and shapes that changed, pushing poses that game code moved, and writing dynamic bodies'
+// poses back after a step.
+#include <algorithm>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/scene/scene_object.h"
+
+namespace zd {
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+constexpr float kAngularDamping = 0.05f;
+
+RigidBody* body_on(const SceneObject& o) {
+    RigidBody* rb = o.get<RigidBody>();
+    return rb && rb->internal() && rb->internal()->listed && rb->internal()->live ? rb : nullptr;
+}
+
+// The body a collider moves with: on its own object or the nearest ancestor.
+RigidBody* owner_of(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (RigidBody* rb = body_on(*p)) return rb;
+    return nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::remove_standalone(Collider::Internal& ci) {
+    if (ci.object) {
+        world.removeCollisionObject(ci.object.get());
+        ci.object.reset();
+    }
+    ci.shape.reset();
+}
+
+void PhysicsWorld::Impl::remove_body(RigidBody::Internal& bi) {
+    if (bi.body) {
+        bi.angular = from_bt(bi.body->getAngularVelocity());
+        world.removeRigidBody(bi.body.get());
+        bi.body.reset();
+    }
+    bi.shape = nullptr;
+    bi.compound.reset();
+    bi.child_shapes.clear();
+    bi.children.clear();
+}
+
+void PhysicsWorld::Impl::leave(Collider& c) {
+    Collider::Internal& ci = *c.internal();
+    if (ci.mode == Collider::Internal::Mode::None) return;
+    if (ci.body && ci.body->internal()) ci.body->internal()->dirty = true;
+    remove_standalone(ci);
+    ci.mode = Collider::Internal::Mode::None;
+    ci.body = nullptr;
+    ci.owner = nullptr;
+    ++ci.generation;
+}
+
+void PhysicsWorld::Impl::build_standalone(Collider& c) {
+    Collider::Internal& ci = *c.internal();
+    const SceneObject& o = c.object();
+    ci.scale = o.lossy_scale();
+    ci.shape = make_shape(c, ci.scale);
+    ci.object = std::make_unique<btCollisionObject>();
+    ci.object->setCollisionShape(ci.shape.get());
+    ci.object->setWorldTransform(standalone_transform(c, ci.scale));
+    ci.object->setUserPointer(&ci);
+    ci.object->setUserIndex(kStandaloneCollider);
+    int flags =
+        ci.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (ci.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    ci.object->setCollisionFlags(flags);
+    ci.object->setActivationState(DISABLE_DEACTIVATION);
+    ci.object->setFriction(kFriction);
+    ci.pose_version = o.pose_version();
+    world.addCollisionObject(ci.object.get());
+}
+
+void PhysicsWorld::Impl::rebuild_body(RigidBody& b) {
+    RigidBody::Internal& bi = *b.internal();
+    remove_body(bi);
+    bi.dirty = false;
+    if (!bi.live) return;
+    const SceneObject& o = b.object();
+    bi.layer = o.layer;
+    bi.scale = o.lossy_scale();
+    bi.pose_version = o.pose_version();
+    for (const auto& comp : o.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->internal()) continue;
+        const Collider::Internal& ci = *c->internal();
+        if (ci.mode != Collider::Internal::Mode::InBody || ci.body != &b) continue;
+        bi.children.push_back(c);
+        bi.child_shapes.push_back(make_shape(*c, bi.scale));
+    }
+    bi.offset = {};
+    if (bi.children.size() == 1) {
+        bi.shape = bi.child_shapes[0].get();
+        bi.offset = scaled_center(*bi.children[0], bi.scale);
+    } else {
+        bi.compound = std::make_unique<btCompoundShape>(false);
+        for (size_t i = 0; i < bi.children.size(); ++i) {
+            btTransform local(btQuaternion::getIdentity(),
+                              to_bt(scaled_center(*bi.children[i], bi.scale)));
+            bi.compound->addChildShape(local, bi.child_shapes[i].get());
+        }
+        bi.shape = bi.compound.get();
+    }
+
+    bool kinematic = b.is_kinematic();
+    float mass = kinematic ? 0.0f : std::max(b.mass(), 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic && !bi.children.empty()) bi.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bi.shape, inertia);
+    info.m_startWorldTransform = body_transform(o, bi.offset);
+    info.m_friction = kFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = kAngularDamping;
+    bi.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *bi.body;
+    body.setUserPointer(&bi);
+    body.setUserIndex(kBodyObject);
+    body.setActivationState(DISABLE_DEACTIVATION);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (kinematic) {
+        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        body.setGravity(b.use_gravity() ? to_bt(owner.gravity) : btVector3(0, 0, 0));
+        body.setLinearVelocity(to_bt(b.velocity()));
+        body.setAngularFactor(b.freeze_rotation() ? 0 : 1);
+        body.setAngularVelocity(b.freeze_rotation() ? btVector3(0, 0, 0) : to_bt(bi.angular));
+    }
+    world.addRigidBody(&body);
+}
+
+void PhysicsWorld::Impl::sync() {
+    using Mode = Collider::Internal::Mode;
+    // Bodies first: whether each should be in the world at all.
+    for (RigidBody* b : bodies) {
+        RigidBody::Internal& bi = *b->internal();
+        const SceneObject& o = b->object();
+        bool live = o.active_in_hierarchy();
+        if (live != bi.live) {
+            bi.live = live;
+            bi.dirty = true;
+            structure_changed = true;
+        }
+        if (!bi.live || bi.dirty) continue;
+        if (o.layer != bi.layer) bi.dirty = true;
+        if (o.pose_version() != bi.pose_version && o.lossy_scale() != bi.scale) bi.dirty = true;
+    }
+
+    // Colliders: in the world or not, part of a body or standing alone.
+    bool restructure = structure_changed;
+    structure_changed = false;
+    for (Collider* c : colliders) {
+        Collider::Internal& ci = *c->internal();
+        const SceneObject& o = c->object();
+        if (!c->enabled() || !o.active_in_hierarchy()) {
+            leave(*c);
+            continue;
+        }
+        if (ci.mode == Mode::Standalone && o.pose_version() != ci.pose_version &&
+            o.lossy_scale() != ci.scale)
+            ci.dirty = true;
+        if (!restructure && !ci.dirty && ci.mode != Mode::None && o.layer == ci.layer) continue;
+
+        RigidBody* own = body_on(o);
+        RigidBody* holder = own ? own : owner_of(o);
+        Mode mode = own && !c->is_trigger() ? Mode::InBody : Mode::Standalone;
+        bool same = !ci.dirty && mode == ci.mode && holder == ci.owner && o.layer == ci.layer &&
+                    c->is_trigger() == ci.trigger && (mode != Mode::InBody || own == ci.body);
+        if (same) continue;
+        if (ci.body && ci.body->internal()) ci.body->internal()->dirty = true;
+        remove_standalone(ci);
+        ci.mode = mode;
+        ci.owner = holder;
+        ci.layer = o.layer;
+        ci.trigger = c->is_trigger();
+        ci.dirty = false;
+        if (mode == Mode::InBody) {
+            ci.body = own;
+            own->internal()->dirty = true;
+        } else {
+            ci.body = nullptr;
+            build_standalone(*c);
+        }
+    }
+
+    // Bodies: rebuild what changed, push what game code moved.
+    for (RigidBody* b : bodies) {
+        RigidBody::Internal& bi = *b->internal();
+        if (bi.dirty) {
+            rebuild_body(*b);
+            continue;
+        }
+        const SceneObject& o = b->object();
+        if (!bi.body || o.pose_version() == bi.pose_version) continue;
+        btTransform t = body_transform(o, bi.offset);
+        bi.body->setWorldTransform(t);
+        // A kinematic body keeps its last pose so that Bullet works out its velocity.
+        if (!b->is_kinematic()) bi.body->setInterpolationWorldTransform(t);
+        world.updateSingleAabb(bi.body.get());
+        bi.pose_version = o.pose_version();
+    }
+
+    // Standalone colliders follow their objects.
+    for (Collider* c : colliders) {
+        Collider::Internal& ci = *c->internal();
+        const SceneObject& o = c->object();
+        if (ci.mode != Mode::Standalone || o.pose_version() == ci.pose_version) continue;
+        ci.object->setWorldTransform(standalone_transform(*c, ci.scale));
+        world.updateSingleAabb(ci.object.get());
+        ci.pose_version = o.pose_version();
+    }
+}
+
+void PhysicsWorld::Impl::write_back() {
+    for (RigidBody* b : bodies) {
+        RigidBody::Internal& bi = *b->internal();
+        if (!bi.body || b->is_kinematic()) continue;
+        SceneObject& o = b->object();
+        set_object_pose(o, bi.body->getWorldTransform(), bi.offset, !b->freeze_rotation());
+        b->velocity_ = from_bt(bi.body->getLinearVelocity());
+        bi.angular = from_bt(bi.body->getAngularVelocity());
+        bi.pose_version = o.pose_version();
+    }
+}
+
+void PhysicsWorld::Impl::forget(Collider& c) {
+    Collider::Internal& ci = *c.internal();
+    if (ci.listed) owner.remove(c);
+    leave(c);
+    for (RigidBody* b : bodies)
+        for (Collider*& child : b->internal()->children)
+            if (child == &c) child = nullptr;
+    for (auto it = pairs.begin(); it != pairs.end();)
+        it = it->second.a == &c || it->second.b == &c ? pairs.erase(it) : std::next(it);
+    ci.world = nullptr;
+}
+
+void PhysicsWorld::Impl::forget(RigidBody& b) {
+    RigidBody::Internal& bi = *b.internal();
+    if (bi.listed) owner.remove(b);
+    remove_body(bi);
+    for (Collider* c : colliders) {
+        Collider::Internal& ci = *c->internal();
+        if (ci.owner == &b || ci.body == &b) {
+            ci.dirty = true;
+            ci.owner = nullptr;
+            ci.body = nullptr;
+            // Its Bullet object would still name the body in the pair filter.
+            remove_standalone(ci);
+            ci.mode = Collider::Internal::Mode::None;
+        }
+    }
+    bi.world = nullptr;
+}
+
+}  // namespace zd

@@ -1,0 +1,36 @@
+// The piggy boss's blast: hurts the player and, doubled, the zombies and bosses around it.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/fields.h"
+
+namespace zd {
+
+class explosion_piggy : public Behaviour {
+  public:
+    int dmg = 0;
+    AudioSource* au = nullptr;
+    std::vector<AudioClip> explore;
+    float time_life = 0;
+    bool is_exp = false;
+
+    const char* type_name() const override { return "explosion_piggy"; }
+    void fields(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+    void on_trigger_enter(const Contact& c) override;
+
+    void knock_back();
+    // The creation steps, once: at the creation hook, or at the first contact if the blast's
+    // first physics step comes before it, so that contact already sees the raised damage.
+    void create_once();
+    void count_window();
+
+  private:
+    bool created_ = false;
+};
+
+}  // namespace zd

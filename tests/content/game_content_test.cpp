@@ -1,0 +1,133 @@
+// Scene registration from the content folder, the launch hooks, and the yard scene.
+#include "content/game_content.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/loader.h"
+#include "content/test_behaviours.h"
+#include "platform/log.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameContent : public ::testing::Test {
+  protected:
+    void SetUp() override { capture_errors(&errors); }
+    void TearDown() override { capture_errors(nullptr); }
+    std::vector<std::string> errors;
+};
+
+TEST_F(GameContent, RegistersMainFilesOnlyAndSkipsBrokenOnes) {
+    fs::path dir = fs::path(::testing::TempDir()) / "zdays_scenes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "arena.json") << R"({"scene": "arena", "include": ["arena_world.json"]})";
+    std::ofstream(dir / "arena_world.json") << R"({"objects": [{"name": "floor"}]})";
+    std::ofstream(dir / "copy.json") << R"({"scene": "arena"})";
+    std::ofstream(dir / "broken.json") << R"({"scene": )";
+    std::ofstream(dir / "notes.txt") << "not content";
+
+    Engine e;
+    EXPECT_EQ(register_scene_files(e, dir.string(), test::test_registry()), 1);
+    EXPECT_EQ(e.scene_list(), std::vector<std::string>{"arena"});
+    ASSERT_EQ(errors.size(), 2u);  // the broken file, and the second "arena"
+    EXPECT_NE(errors[0].find("broken.json:1:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("copy.json: scene 'arena' is already given by"), std::string::npos)
+        << errors[1];
+
+    ASSERT_TRUE(e.load_scene_now("arena"));
+    EXPECT_NE(e.scene()->find("floor"), nullptr);
+    fs::remove_all(dir);
+}
+
+TEST_F(GameContent, ContentFolderCanBeMovedByTheEnvironment) {
+    const std::string built = content_dir();
+    EXPECT_TRUE(fs::is_regular_file(fs::path(built) / "scenes" / "yard.json")) << built;
+    setenv("ZDAYS_CONTENT_DIR", "/nowhere/zdays", 1);
+    EXPECT_EQ(content_dir(), "/nowhere/zdays");
+    Engine e;
+    register_game_content(e, GameSetup{});
+    EXPECT_FALSE(e.has_scene("yard"));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("/nowhere/zdays/scenes"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("ZDAYS_CONTENT_DIR"), std::string::npos) << errors[0];
+    unsetenv("ZDAYS_CONTENT_DIR");
+    EXPECT_EQ(content_dir(), built);
+}
+
+TEST_F(GameContent, InstallersAndReportersPlugIn) {
+    int installed = 0;
+    bool saw_bot = false;
+    add_setup_installer([&](Engine&, const GameSetup& s) { ++installed, saw_bot = s.bot; });
+    add_run_reporter([](Engine&, nlohmann::json& r) { r["probe_days"] = 3; });
+    Engine e;
+    GameSetup setup;
+    setup.bot = true;
+    register_game_content(e, setup);
+    EXPECT_EQ(installed, 1);
+    EXPECT_TRUE(saw_bot);
+    nlohmann::json report;
+    add_run_report(e, report);
+    EXPECT_EQ(report["probe_days"], 3);
+}
+
+// The world alone, with the game's behaviours: the part of the yard this folder owns.
+TEST_F(GameContent, YardWorldIsAWalledYardAtNight) {
+    Engine e;
+    Scene& s = e.start_empty_scene("yard");
+    ASSERT_TRUE(load_scene_file(s, content_dir() + "/scenes/yard_world.json"))
+        << (errors.empty() ? "" : errors[0]);
+    SceneObject* ground = s.find("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag, "ground");
+    ASSERT_NE(ground->get<Collider>(), nullptr);
+    EXPECT_GE(ground->get<Collider>()->size().x, 60);
+    EXPECT_EQ(s.find("walls")->children().size(), 4u);
+    EXPECT_FALSE(s.find_with_tag("object").empty());  // crates
+    int point_lights = 0, moons = 0;
+    for (SceneObject* o : s.live_objects())
+        if (Light* l = o->get<Light>()) (l->kind == LightKind::Point ? point_lights : moons)++;
+    EXPECT_GE(point_lights, 3);
+    EXPECT_EQ(moons, 1);
+    ASSERT_NE(s.find("Canvas"), nullptr);
+    EXPECT_TRUE(s.find("Canvas")->get<UiRect>()->screen);
+    EXPECT_EQ(s.find("Canvas")->parent(), nullptr);
+}
+
+// The yard's main file with the world alone (the other fragments are optional): registered from
+// a content folder named by the environment, with its settings, and it runs.
+TEST_F(GameContent, YardLoadsWithItsSettingsAndRuns) {
+    fs::path dir = fs::path(::testing::TempDir()) / "zdays_yard";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    for (const char* f : {"yard.json", "yard_world.json"})
+        fs::copy_file(fs::path(content_dir()) / "scenes" / f, dir / "scenes" / f);
+    setenv("ZDAYS_CONTENT_DIR", dir.c_str(), 1);
+    Engine e;
+    register_game_content(e, GameSetup{});
+    unsetenv("ZDAYS_CONTENT_DIR");
+    EXPECT_EQ(first_scene_name(), "yard");
+    ASSERT_TRUE(e.has_scene("yard"));
+    ASSERT_TRUE(e.load_scene_now("yard")) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(e.render.ambient_intensity, 0.3f);
+    EXPECT_FLOAT_EQ(e.render.fog_density, 0.08f);
+    EXPECT_LT(e.render.sky_color.b, 0.2f);  // a night sky
+    EXPECT_NE(e.scene()->find("ground"), nullptr);
+    EXPECT_NE(e.scene()->find("Canvas"), nullptr);
+    for (int i = 0; i < 50; ++i) e.frame(0.02f);
+    EXPECT_NE(e.scene(), nullptr);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zd

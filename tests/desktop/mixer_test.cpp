@@ -1,0 +1,127 @@
+#include "platform/desktop/audio_mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace zd {
+namespace {
+
+// Mixes at the clips' own rate so output samples line up with the clip's.
+class DesktopMixer : public ::testing::Test {
+protected:
+    DesktopMixer() : mixer(22050) {
+        engine.audio.set_backend(&mixer);
+        scene = &engine.start_empty_scene("sound");
+        SceneObject& o = scene->create("gun");
+        o.set_position({0, 0, 1});
+        source = &o.add<AudioSource>();
+        source->spatial = false;
+        scene->flush_creations();
+    }
+    // Peak of the left channel over the first `frames` output frames.
+    float peak(int frames = 2048) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        mixer.mix(out.data(), frames);
+        float p = 0;
+        for (int i = 0; i < frames; ++i) p = std::max(p, std::fabs(out[2 * i]));
+        return p;
+    }
+    float clip_peak(const char* name, int frames = 2048) {
+        PcmClip c = synthesize_clip(name);
+        float p = 0;
+        for (int i = 0; i < frames && i < static_cast<int>(c.samples.size()); ++i)
+            p = std::max(p, std::fabs(c.samples[i]));
+        return p;
+    }
+    Engine engine;
+    Mixer mixer;
+    Scene* scene = nullptr;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(DesktopMixer, GroupsScaleWhatPlaysInDecibels) {
+    const float full = clip_peak("shot_ak47") * 0.5f;
+    struct Case {
+        float master, sfx, music, gain;
+        const char* group;
+    } cases[] = {
+        {0, 0, 0, 1, "Sfx"},         {-80, 0, 0, 0, "Sfx"},     {0, -80, 0, 0, "Sfx"},
+        {0, -80, 0, 1, "Music"},     {0, 0, -80, 0, "Music"},   {-6.0206f, 0, 0, 0.5f, "Sfx"},
+        {-6.0206f, -6.0206f, 0, 0.25f, "Sfx"},
+    };
+    for (const Case& c : cases) {
+        engine.audio.set_mixer("Master", c.master);
+        engine.audio.set_mixer("Sfx", c.sfx);
+        engine.audio.set_mixer("Music", c.music);
+        source->group = c.group;
+        mixer.update(engine.audio, {}, {});
+        source->play_one_shot({"shot_ak47"}, 0.5f);
+        EXPECT_NEAR(peak(), full * c.gain, 1e-3f)
+            << "master " << c.master << " sfx " << c.sfx << " music " << c.music << " " << c.group;
+        while (mixer.voice_count() > 0) peak(22050);
+    }
+}
+
+TEST_F(DesktopMixer, OneShotsLayerOverEachOtherAndTheMainClip) {
+    const float one = clip_peak("roar_1") * 0.3f;
+    source->clip = {"roar_1"};
+    source->volume = 0.3f;
+    source->play();
+    source->play_one_shot({"roar_1"});
+    source->play_one_shot({"roar_1"});
+    EXPECT_EQ(mixer.voice_count(), 3);
+    EXPECT_NEAR(peak(), 3 * one, 1e-3f);
+    // play() again restarts the main clip rather than adding a voice; stop() ends only it.
+    source->play();
+    EXPECT_EQ(mixer.voice_count(), 3);
+    source->stop();
+    EXPECT_EQ(mixer.voice_count(), 2);
+}
+
+TEST_F(DesktopMixer, WorldSourcesFadeWithDistanceFromTheListener) {
+    source->spatial = true;
+    const float near_gain = Mixer::attenuation(1);
+    EXPECT_FLOAT_EQ(near_gain, 1);
+    EXPECT_FLOAT_EQ(Mixer::attenuation(10), 0.2f);
+    EXPECT_GT(Mixer::attenuation(30), Mixer::attenuation(50));
+    EXPECT_FLOAT_EQ(Mixer::attenuation(100), 0);
+
+    auto heard_at = [&](Vec3 listener) {
+        mixer.update(engine.audio, listener, {});
+        source->play_one_shot({"step_1"});
+        float p = peak(4096);
+        while (mixer.voice_count() > 0) peak(22050);
+        return p;
+    };
+    float close = heard_at({0, 0, 0});
+    float far = heard_at({0, 0, -19});  // 20 m away
+    EXPECT_GT(close, 0);
+    EXPECT_NEAR(far / close, 0.1f, 0.01f);
+    EXPECT_FLOAT_EQ(heard_at({0, 0, -200}), 0);
+    source->spatial = false;
+    EXPECT_NEAR(heard_at({0, 0, -200}), close, 1e-4f);
+}
+
+TEST_F(DesktopMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
+    source->clip = {"heli_rotor"};
+    source->loop = true;
+    source->play();
+    source->play_one_shot({"explosion_1"});
+    scene->destroy(&source->object());
+    EXPECT_EQ(mixer.voice_count(), 1);
+    mixer.update(engine.audio, {}, {});  // the gone source is not read
+    EXPECT_GT(peak(), 0);
+}
+
+TEST_F(DesktopMixer, ClipLengthsAreTheSynthesisedOnes) {
+    EXPECT_FLOAT_EQ(mixer.clip_seconds("shot_ak47"), synthesize_clip("shot_ak47").seconds());
+    EXPECT_FLOAT_EQ(Mixer::db_to_gain(0), 1);
+    EXPECT_FLOAT_EQ(Mixer::db_to_gain(-80), 0);
+    EXPECT_FLOAT_EQ(Mixer::db_to_gain(-200), 0);
+}
+
+}  // namespace
+}  // namespace zd
