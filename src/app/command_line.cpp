@@ -9,7 +9,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
     CLI::App app{"ZDays - survive the nights. Runs in a window, or headless for tests and bots."};
     app.add_flag("--headless", o.headless, "Run with no window, GPU or sound card");
     app.add_option("--scene", o.scene, "Scene to start in (e.g. yard)");
-    app.add_option("--seconds", o.seconds, "Headless: game seconds to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Headless: game seconds to run")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--dt", o.dt, "Headless: frame time in seconds")->check(CLI::Range(0.001, 1.0));
     auto* seed = app.add_option("--seed", o.seed, "Random seed (default: from the clock)");
     app.add_option("--prefs", o.prefs,
@@ -18,7 +19,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
     app.add_flag("--bot", o.bot, "Let the bot play through the touch controls");
     app.add_flag("--auto-turret", o.auto_turret,
                  "Test aid: every second, damage each living zombie within 15 m of the player");
-    app.add_option("--frames", o.frames, "Render this many frames, then stop")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Render this many frames, then stop")
+        ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame rendered");
     std::string size;
     app.add_option("--size", size, "Window size WxH (default 1280x720)");
@@ -31,7 +33,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
             char x = 0;
             if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
                 w < 64 || h < 64 || w > 16384 || h > 16384)
-                throw CLI::ValidationError("--size", "expected WxH such as 1280x720, got '" + size + "'");
+                throw CLI::ValidationError("--size",
+                                           "expected WxH such as 1280x720, got '" + size + "'");
             o.width = w;
             o.height = h;
         }

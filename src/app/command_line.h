@@ -9,16 +9,16 @@ namespace zd {
 
 struct Options {
     bool headless = false;
-    std::string scene;  // empty: the game's first scene
+    std::string scene;   // empty: the game's first scene
     double seconds = 0;  // headless: game seconds to run (0 = until the game quits)
     double dt = 0.02;    // headless: the fixed frame time
     uint64_t seed = 0;   // 0: seeded from the clock
     bool seed_given = false;
-    std::string prefs;   // preference store path; empty = the default place
-    std::string log;     // diagnostic log: a file, "-" for stderr, empty = off
+    std::string prefs;  // preference store path; empty = the default place
+    std::string log;    // diagnostic log: a file, "-" for stderr, empty = off
     bool bot = false;
     bool auto_turret = false;
-    long frames = 0;     // desktop: render this many frames then stop (with --screenshot)
+    long frames = 0;  // desktop: render this many frames then stop (with --screenshot)
     std::string screenshot;
     int width = 1280, height = 720;
     bool fullscreen = false;

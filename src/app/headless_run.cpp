@@ -21,7 +21,8 @@ int run_headless(Engine& e, const Options& o) {
         ++frames;
     }
     const double game_seconds = frames * o.dt;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     nlohmann::json report;
     report["frames"] = frames;
     report["game_seconds"] = game_seconds;

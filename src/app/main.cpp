@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     zd::register_game_content(engine, setup);
     std::string first = o.scene.empty() ? zd::first_scene_name() : o.scene;
     if (!engine.has_scene(first)) {
-        zd::report_error("no scene named '" + first + "'; known scenes: " + zd::scene_names(engine));
+        zd::report_error("no scene named '" + first +
+                         "'; known scenes: " + zd::scene_names(engine));
         return 2;
     }
     if (!engine.load_scene_now(first)) return 1;

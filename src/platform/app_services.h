@@ -8,7 +8,7 @@
 namespace zd {
 
 class AppServices {
-public:
+  public:
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
@@ -24,7 +24,7 @@ public:
     bool pointer_visible() const { return pointer_visible_; }
     bool pointer_locked() const { return pointer_locked_; }
 
-private:
+  private:
     bool quit_requested_ = false;
     bool pointer_visible_ = true;
     bool pointer_locked_ = false;

@@ -6,7 +6,7 @@
 namespace zd {
 
 class Clock {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;  // seconds of scaled time per physics step
 
     float delta_time() const { return in_fixed_step_ ? kFixedStep : delta_; }
@@ -25,7 +25,7 @@ public:
     // How far the current frame lies between the last two physics states, 0..1 (rendering).
     float fixed_alpha() const { return accumulator_ / kFixedStep; }
 
-private:
+  private:
     float delta_ = 0, unscaled_delta_ = 0;
     double time_ = 0, unscaled_time_ = 0;  // summed in double so long runs keep their precision
     float scale_ = 1;

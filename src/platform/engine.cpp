@@ -9,8 +9,12 @@ namespace {
 Engine* g_engine = nullptr;
 }
 
-Engine& engine() { return *g_engine; }
-bool has_engine() { return g_engine != nullptr; }
+Engine& engine() {
+    return *g_engine;
+}
+bool has_engine() {
+    return g_engine != nullptr;
+}
 
 Engine::Engine(std::unique_ptr<PreferenceStore> prefs, uint64_t seed)
     : random(seed), prefs_(prefs ? std::move(prefs) : make_memory_store()), previous_(g_engine) {

@@ -27,7 +27,7 @@ namespace zd {
 using SceneBuilder = std::function<bool(Scene&)>;
 
 class Engine {
-public:
+  public:
     explicit Engine(std::unique_ptr<PreferenceStore> prefs = nullptr, uint64_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -65,7 +65,7 @@ public:
     // Called after a scene change has taken effect.
     std::function<void(Scene&)> on_scene_loaded;
 
-private:
+  private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;

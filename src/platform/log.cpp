@@ -20,8 +20,12 @@ void DiagnosticLog::write(std::string_view line) {
     }
 }
 
-void DiagnosticLog::write(int value) { write(label(value)); }
-void DiagnosticLog::write(float value) { write(label(value)); }
+void DiagnosticLog::write(int value) {
+    write(label(value));
+}
+void DiagnosticLog::write(float value) {
+    write(label(value));
+}
 
 int DiagnosticLog::count(std::string_view line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
@@ -35,6 +39,8 @@ void report_error(std::string_view message) {
     std::fprintf(stderr, "zdays: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-void capture_errors(std::vector<std::string>* into) { g_capture = into; }
+void capture_errors(std::vector<std::string>* into) {
+    g_capture = into;
+}
 
 }  // namespace zd

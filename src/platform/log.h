@@ -12,7 +12,7 @@
 namespace zd {
 
 class DiagnosticLog {
-public:
+  public:
     void write(std::string_view line);
     void write(int value);
     void write(float value);
@@ -23,7 +23,7 @@ public:
     size_t capacity = 10000;
     std::FILE* sink = nullptr;
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

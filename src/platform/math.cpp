@@ -7,17 +7,25 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-float length(Vec3 v) { return std::sqrt(dot(v, v)); }
-float distance(Vec3 a, Vec3 b) { return length(a - b); }
+float length(Vec3 v) {
+    return std::sqrt(dot(v, v));
+}
+float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
 Vec3 normalized(Vec3 v) {
     float len = length(v);
     return len > 1e-6f ? v / len : Vec3{};
 }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Quat Quat::axis_angle(Vec3 axis, float degrees) {
     Vec3 n = normalized(axis);

@@ -25,7 +25,9 @@ struct Vec3 {
     Vec3& operator*=(float s) { return *this = *this * s; }
     bool operator==(const Vec3&) const = default;
 };
-inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 float dot(Vec3 a, Vec3 b);
 Vec3 cross(Vec3 a, Vec3 b);

@@ -29,7 +29,9 @@ int Random::range(int lo, int hi) {
     return static_cast<int>(lo + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(next_u32() / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(next_u32() / 4294967295.0);
+}
 
 float Random::range(float lo, float hi) {
     float v = lo + (hi - lo) * value();

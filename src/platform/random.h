@@ -6,7 +6,7 @@
 namespace zd {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint32_t next_u32();
@@ -17,7 +17,7 @@ public:
     // A float in [0, 1].
     float value();
 
-private:
+  private:
     uint64_t state_ = 0, inc_ = 0;
 };
 

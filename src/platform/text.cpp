@@ -6,7 +6,9 @@
 
 namespace zd {
 
-std::string label(int value) { return std::to_string(value); }
+std::string label(int value) {
+    return std::to_string(value);
+}
 
 std::string label(float value) {
     char buf[64];

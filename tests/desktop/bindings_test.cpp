@@ -21,7 +21,7 @@ constexpr const char* kTestBindings = R"({
 })";
 
 class DesktopBindings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BindingConfig c;
         std::string error;
@@ -43,7 +43,10 @@ TEST_F(DesktopBindings, KeysDriveTheMovementJoystick) {
     struct Case {
         std::vector<std::string> keys;
         float h, v;
-    } cases[] = {{{"w"}, 0, 1}, {{"s"}, 0, -1}, {{"d"}, 1, 0}, {{"a", "w"}, -0.7071f, 0.7071f},
+    } cases[] = {{{"w"}, 0, 1},
+                 {{"s"}, 0, -1},
+                 {{"d"}, 1, 0},
+                 {{"a", "w"}, -0.7071f, 0.7071f},
                  {{"a", "d"}, 0, 0}};
     for (const Case& c : cases) {
         for (auto& k : c.keys) b->key(k, true);

@@ -21,7 +21,7 @@ struct ControlScene {
     VirtualJoystick* fire = nullptr;  // bottom right, "joystick_fire", with a button
     TouchArea* look = nullptr;        // the right half of the screen, "touch_look"
     UiButton* fire_button = nullptr;
-    UiButton* jump = nullptr;  // "btn_jump", above the fire control
+    UiButton* jump = nullptr;    // "btn_jump", above the fire control
     UiSlider* slider = nullptr;  // "slider", top left
     Counter fire_count, jump_count;
 

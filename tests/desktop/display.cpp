@@ -47,7 +47,7 @@ std::string ensure_display() {
         for (int n = 90; n < 110; ++n) {
             std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
             std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            struct stat st{};
+            struct stat st {};
             if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
             std::string display = ":" + std::to_string(n);
             pid_t pid = fork();

@@ -11,7 +11,7 @@ namespace {
 using gfx::FigureState;
 
 class DesktopFigures : public ::testing::Test {
-protected:
+  protected:
     DesktopFigures() {
         scene = &engine.start_empty_scene("figures");
         anim = &scene->create("zombie").add<AnimationController>();

@@ -1,9 +1,8 @@
-#include "platform/desktop/audio_mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/desktop/audio_mixer.h"
 #include "platform/engine.h"
 
 namespace zd {
@@ -11,7 +10,7 @@ namespace {
 
 // Mixes at the clips' own rate so output samples line up with the clip's.
 class DesktopMixer : public ::testing::Test {
-protected:
+  protected:
     DesktopMixer() : mixer(22050) {
         engine.audio.set_backend(&mixer);
         scene = &engine.start_empty_scene("sound");
@@ -48,8 +47,12 @@ TEST_F(DesktopMixer, GroupsScaleWhatPlaysInDecibels) {
         float master, sfx, music, gain;
         const char* group;
     } cases[] = {
-        {0, 0, 0, 1, "Sfx"},         {-80, 0, 0, 0, "Sfx"},     {0, -80, 0, 0, "Sfx"},
-        {0, -80, 0, 1, "Music"},     {0, 0, -80, 0, "Music"},   {-6.0206f, 0, 0, 0.5f, "Sfx"},
+        {0, 0, 0, 1, "Sfx"},
+        {-80, 0, 0, 0, "Sfx"},
+        {0, -80, 0, 0, "Sfx"},
+        {0, -80, 0, 1, "Music"},
+        {0, 0, -80, 0, "Music"},
+        {-6.0206f, 0, 0, 0.5f, "Sfx"},
         {-6.0206f, -6.0206f, 0, 0.25f, "Sfx"},
     };
     for (const Case& c : cases) {

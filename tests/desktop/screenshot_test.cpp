@@ -30,7 +30,7 @@ Rgb mean(const Image& img) {
 }
 
 class DesktopScreenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why = test::ensure_display();
         if (!why.empty()) GTEST_SKIP() << "needs a display: " << why;
@@ -216,8 +216,8 @@ TEST(DesktopProgram, WritesAScreenshotAndRefusesWithoutADisplay) {
     std::string png = ::testing::TempDir() + "zdays_cli.png";
     std::string prefs = ::testing::TempDir() + "zdays_cli_prefs.sqlite3";
     std::remove(png.c_str());
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + bin +
-                      "' --prefs '" + prefs + "' --frames 5 --screenshot '" + png + "' --size 320x200 2>/dev/null";
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + bin + "' --prefs '" + prefs +
+                      "' --frames 5 --screenshot '" + png + "' --size 320x200 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream f(png, std::ios::binary);
     char sig[4] = {};
@@ -225,8 +225,8 @@ TEST(DesktopProgram, WritesAScreenshotAndRefusesWithoutADisplay) {
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 
     std::string err = ::testing::TempDir() + "zdays_nodisplay.txt";
-    std::string none = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") + bin +
-                       "' --prefs '" + prefs + "' --frames 1 2>'" + err + "'";
+    std::string none = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") +
+                       bin + "' --prefs '" + prefs + "' --frames 1 2>'" + err + "'";
     int rc = std::system(none.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 2);

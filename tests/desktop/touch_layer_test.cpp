@@ -9,7 +9,7 @@ namespace zd {
 namespace {
 
 class DesktopTouchLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { relayout(1280, 720); }
     void relayout(float w, float h) {
         layout = layout_ui(*s.scene, w, h);

@@ -54,8 +54,15 @@ TEST(Numbers, RoundingSendsHalvesToTheEvenNeighbour) {
         float in;
         int out;
     };
-    for (Case c : {Case{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2},
-                   {2.4999f, 2}, {2.5001f, 3}, {98.0f, 98}})
+    for (Case c : {Case{0.5f, 0},
+                   {1.5f, 2},
+                   {2.5f, 2},
+                   {3.5f, 4},
+                   {-0.5f, 0},
+                   {-1.5f, -2},
+                   {2.4999f, 2},
+                   {2.5001f, 3},
+                   {98.0f, 98}})
         EXPECT_EQ(round_half_even(c.in), c.out) << c.in;
 }
 

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_events;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string id;
     ObjectTemplate spawn;  // copied during the first frame when set
     const char* type_name() const override { return "Recorder"; }
@@ -36,7 +36,7 @@ Recorder& add_recorder(SceneObject& o, const std::string& id) {
 }
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events.clear(); }
     Engine engine;
 };
@@ -54,7 +54,7 @@ TEST_F(SceneTest, LoadedSceneRunsEveryEarlyHookBeforeAnyLateHookThenFrames) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "b.awake"}));
     engine.frame(0.02f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start",
-                                                   "a.update", "b.update"}));
+                                                  "a.update", "b.update"}));
 
     // An inactive object runs no hook until it is activated; then it wakes at once and starts
     // before its first frame.
@@ -76,7 +76,7 @@ TEST_F(SceneTest, CopyMadeDuringFrameWakesAtOnceAndGetsItsFirstFrameNextFrame) {
     s.flush_creations();
     engine.frame(0.02f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.awake", "p.start", "p.update", "copy.awake",
-                                                   "child.awake"}));
+                                                  "child.awake"}));
     SceneObject* copy = s.find("copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->position(), (Vec3{1, 2, 3}));
@@ -84,7 +84,7 @@ TEST_F(SceneTest, CopyMadeDuringFrameWakesAtOnceAndGetsItsFirstFrameNextFrame) {
     g_events.clear();
     engine.frame(0.02f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"copy.start", "child.start", "p.update",
-                                                   "copy.update", "child.update"}));
+                                                  "copy.update", "child.update"}));
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsForScaledTimeAndStopsHooks) {
@@ -140,7 +140,7 @@ TEST_F(SceneTest, SceneChangeTakesEffectAfterTheFrame) {
     EXPECT_EQ(engine.scene()->name(), "b");
     // The rest of the frame still ran in the old scene; the new scene has only woken.
     EXPECT_EQ(g_events, (std::vector<std::string>{"y.awake", "y.start", "changer ran in a",
-                                                   "y.update", "z.awake"}));
+                                                  "y.update", "z.awake"}));
 }
 
 TEST_F(SceneTest, UnknownSceneRequestKeepsTheCurrentScene) {

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/scene/scene.h"
+#include "player/FixedButton.h"
+#include "player/FixedJoystick.h"
+#include "player/FixedTouchField.h"
 #include "player/player_fixture.h"
 
 namespace zd::test {
@@ -87,6 +91,31 @@ TEST(MobileControl, LookDragReachesThePlayerEachFrame) {
     r.frame();
     EXPECT_FLOAT_EQ(r.p->joystick2.x, 0);
     EXPECT_FLOAT_EQ(r.p->rate_recoil_x, 12.0f / 5);
+}
+
+TEST(MobileControl, PlatformControlsAsTheGameNamesThem) {
+    Engine e;
+    Scene& s = e.start_empty_scene("t");
+    SceneObject& pad = s.create("pad");
+    pad.add<UiButton>();
+    auto& joy = pad.add<VirtualJoystick>();
+    auto& fb = pad.add<FixedButton>();
+    auto& fj = pad.add<FixedJoystick>();
+    SceneObject& area = s.create("area");
+    area.add<TouchArea>().drag = {3, -2};
+    auto& ft = area.add<FixedTouchField>();
+    s.flush_creations();
+    e.frame(0.02f);
+    pad.get<UiButton>()->press();
+    EXPECT_TRUE(fb.Pressed);
+    pad.get<UiButton>()->release();
+    EXPECT_FALSE(fb.Pressed);
+    joy.set(0.5f, -0.25f);
+    EXPECT_FLOAT_EQ(fj.Horizontal(), 0.5f);
+    EXPECT_FLOAT_EQ(fj.Vertical(), -0.25f);
+    EXPECT_FLOAT_EQ(ft.TouchDist().x, 3);
+    EXPECT_FLOAT_EQ(ft.TouchDist().y, -2);
+    EXPECT_FLOAT_EQ(joystick_axes(nullptr).x, 0);
 }
 
 TEST(MobileControl, FlagsOutliveTheScene) {

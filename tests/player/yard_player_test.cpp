@@ -60,6 +60,15 @@ TEST_F(PlayerYard, PlayerIsWiredToItsBodyCameraAndHud) {
     EXPECT_FALSE(s->find("night_vision")->active_self());
     EXPECT_FALSE(s->find("cam_sniper")->active_self());
     EXPECT_FALSE(s->find("Canvas/panel_pause")->active_self());
+    // The run starts with the knife of the loadout in hand.
+    ASSERT_NE(inventory::instance, nullptr);
+    EXPECT_EQ(p->weapon, inventory::instance->slot1);
+    EXPECT_TRUE(p->is_meele);
+    // A hit shows on the HUD in the next frame.
+    p->takedmg(20);
+    engine.frame(0.02f);
+    EXPECT_EQ(s->find("Canvas/hud/hp_bg/hp_text")->get<UiText>()->text, "80");
+    EXPECT_EQ(p->canvas->get<AnimationController>()->fired("is_get_hit"), 1);
 }
 
 TEST_F(PlayerYard, ControlsReachThePlayerThroughTheirHandlers) {

@@ -288,7 +288,9 @@ TEST_F(Explosives, NothingIsHurtOnceTheWindowHasClosed) {
     EXPECT_EQ(engine.log.count("bomb"), 0);
 }
 
-TEST_F(Explosives, BlastPushesTheBodiesAroundIt) {
+class ExplosionPush : public Explosives, public ::testing::WithParamInterface<Blast> {};
+
+TEST_P(ExplosionPush, BombAndGorillaBlastsPushTheBodiesAroundThemAsTheyGoOff) {
     scene.flush_creations();
     SceneObject& crate = scene.create("crate");
     crate.set_position({1.5f, 0, 0});
@@ -302,14 +304,28 @@ TEST_F(Explosives, BlastPushesTheBodiesAroundIt) {
     far_body.set_use_gravity(false);
     scene.flush_creations();
     BlastSetup b;
+    b.kind = GetParam();
     b.radius = 0.5f;
     b.push_radius = 3;
     scene.instantiate(blast(b), {0, 0, 0});
     frames(2);
-    EXPECT_GT(body.velocity().x, 0);
-    EXPECT_GT(body.velocity().y, 0) << "lifted";
+    if (GetParam() == Blast::Piggy) {
+        EXPECT_FLOAT_EQ(body.velocity().x, 0) << "the piggy's blast pushes nothing";
+    } else {
+        EXPECT_GT(body.velocity().x, 0);
+        EXPECT_GT(body.velocity().y, 0) << "lifted";
+    }
     EXPECT_FLOAT_EQ(far_body.velocity().x, 0);
+    Vec3 v = body.velocity();
+    frames(5);
+    EXPECT_NEAR(body.velocity().x, v.x, 1e-4f) << "one push, at creation";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExplosionPush,
+                         ::testing::Values(Blast::Bomb, Blast::Gorilla, Blast::Piggy),
+                         [](const ::testing::TestParamInfo<Blast>& i) {
+                             return std::string(blast_name(i.param));
+                         });
 
 }  // namespace
 }  // namespace zd::test

@@ -31,7 +31,9 @@ std::shared_ptr<const PcmClip> Mixer::clip(const std::string& name) {
     return cache_.emplace(name, std::move(pcm)).first->second;
 }
 
-float Mixer::clip_seconds(const std::string& name) { return clip(name)->seconds(); }
+float Mixer::clip_seconds(const std::string& name) {
+    return clip(name)->seconds();
+}
 
 int Mixer::voice_count() const {
     std::lock_guard lock(mutex_);
@@ -68,11 +70,13 @@ void Mixer::play(const AudioSource& source, const AudioClip& c, float volume, bo
     std::lock_guard lock(mutex_);
     place(v);
     if (!one_shot)  // a source plays one main clip; play() restarts it
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                     [&](const Voice& o) { return o.source == &source && !o.one_shot; }),
-                      voices_.end());
+        voices_.erase(
+            std::remove_if(voices_.begin(), voices_.end(),
+                           [&](const Voice& o) { return o.source == &source && !o.one_shot; }),
+            voices_.end());
     if (static_cast<int>(voices_.size()) >= kMaxVoices) {
-        auto oldest = std::find_if(voices_.begin(), voices_.end(), [](auto& o) { return o.one_shot; });
+        auto oldest =
+            std::find_if(voices_.begin(), voices_.end(), [](auto& o) { return o.one_shot; });
         voices_.erase(oldest == voices_.end() ? voices_.begin() : oldest);
     }
     voices_.push_back(std::move(v));
@@ -80,9 +84,10 @@ void Mixer::play(const AudioSource& source, const AudioClip& c, float volume, bo
 
 void Mixer::stop(const AudioSource& source) {
     std::lock_guard lock(mutex_);
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [&](const Voice& v) { return v.source == &source && !v.one_shot; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.source == &source && !v.one_shot; }),
+        voices_.end());
 }
 
 void Mixer::source_gone(const AudioSource& source) {
@@ -130,9 +135,10 @@ void Mixer::mix(float* out, int frames) {
             v.pos += v.step;
         }
     }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return !v.loop && v.pos >= v.pcm->samples.size(); }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(),
+                       [](const Voice& v) { return !v.loop && v.pos >= v.pcm->samples.size(); }),
+        voices_.end());
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -20,7 +20,7 @@
 namespace zd {
 
 class Mixer : public AudioBackend {
-public:
+  public:
     explicit Mixer(int output_rate = 48000) : rate_(output_rate) {}
 
     void play(const AudioSource& source, const AudioClip& clip, float volume,
@@ -46,7 +46,7 @@ public:
 
     static constexpr int kMaxVoices = 64;
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const PcmClip> pcm;
         double pos = 0, step = 1;

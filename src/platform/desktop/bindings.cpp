@@ -212,8 +212,10 @@ void Bindings::apply(float dt, const std::function<bool(const Component*)>& touc
     };
     // Movement: keys and the left stick, as if a finger held the joystick there.
     if (move_ && !(touch_owns && touch_owns(move_))) {
-        float h = (key_held(config_.key_right) ? 1.0f : 0.0f) - (key_held(config_.key_left) ? 1.0f : 0.0f);
-        float v = (key_held(config_.key_up) ? 1.0f : 0.0f) - (key_held(config_.key_down) ? 1.0f : 0.0f);
+        float h = (key_held(config_.key_right) ? 1.0f : 0.0f) -
+                  (key_held(config_.key_left) ? 1.0f : 0.0f);
+        float v =
+            (key_held(config_.key_up) ? 1.0f : 0.0f) - (key_held(config_.key_down) ? 1.0f : 0.0f);
         Vec2 s = dead(stick_[0]);
         h += s.x, v -= s.y;
         float len = std::sqrt(h * h + v * v);

@@ -30,8 +30,8 @@ struct BindingConfig {
     std::string move_control, look_control;
     std::string key_up = "w", key_down = "s", key_left = "a", key_right = "d";
     std::string move_stick = "left", look_stick = "right";
-    float mouse_scale = 1;     // reference pixels of look drag per window pixel of motion / scale
-    float stick_speed = 900;   // reference pixels of look drag per second at full deflection
+    float mouse_scale = 1;    // reference pixels of look drag per window pixel of motion / scale
+    float stick_speed = 900;  // reference pixels of look drag per second at full deflection
     float stick_dead_zone = 0.2f;
     std::vector<ButtonBinding> buttons;
 };
@@ -44,7 +44,7 @@ bool load_bindings_file(const std::string& path, BindingConfig& out, std::string
 BindingConfig default_bindings();
 
 class Bindings {
-public:
+  public:
     explicit Bindings(BindingConfig config = default_bindings()) : config_(std::move(config)) {}
 
     // Finds the bound controls in a freshly loaded scene; returns the names not found.
@@ -70,7 +70,7 @@ public:
     // Lets go of everything held (focus lost, scene change).
     void release_all();
 
-private:
+  private:
     struct Control {
         SceneObject* object = nullptr;
         UiButton* button = nullptr;

@@ -17,10 +17,14 @@ std::string lower(std::string s) {
 
 std::string mouse_name(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return "left";
-        case SDL_BUTTON_RIGHT: return "right";
-        case SDL_BUTTON_MIDDLE: return "middle";
-        default: return "x" + std::to_string(button);
+        case SDL_BUTTON_LEFT:
+            return "left";
+        case SDL_BUTTON_RIGHT:
+            return "right";
+        case SDL_BUTTON_MIDDLE:
+            return "middle";
+        default:
+            return "x" + std::to_string(button);
     }
 }
 
@@ -54,13 +58,16 @@ void DesktopSession::handle(const SDL_Event& e) {
     window_.drawable_size(w, h);
     switch (e.type) {
         case SDL_FINGERDOWN:
-            touch_.finger_down(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+            touch_.finger_down(static_cast<int64_t>(e.tfinger.fingerId),
+                               {e.tfinger.x * w, e.tfinger.y * h});
             break;
         case SDL_FINGERMOTION:
-            touch_.finger_move(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+            touch_.finger_move(static_cast<int64_t>(e.tfinger.fingerId),
+                               {e.tfinger.x * w, e.tfinger.y * h});
             break;
         case SDL_FINGERUP:
-            touch_.finger_up(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+            touch_.finger_up(static_cast<int64_t>(e.tfinger.fingerId),
+                             {e.tfinger.x * w, e.tfinger.y * h});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -76,7 +83,9 @@ void DesktopSession::handle(const SDL_Event& e) {
                 touch_.finger_move(kMouseFinger, mouse_px(e.motion.x, e.motion.y));
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handle_key(e.key); break;
+        case SDL_KEYUP:
+            handle_key(e.key);
+            break;
         case SDL_TEXTINPUT:
             if (UiInputField* f = touch_.focused_field()) f->text += e.text.text;
             break;
@@ -110,8 +119,10 @@ void DesktopSession::handle(const SDL_Event& e) {
             auto axis = [pad](SDL_GameControllerAxis a) {
                 return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
             };
-            bindings_->gamepad_stick("left", axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
-            bindings_->gamepad_stick("right", axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
+            bindings_->gamepad_stick("left", axis(SDL_CONTROLLER_AXIS_LEFTX),
+                                     axis(SDL_CONTROLLER_AXIS_LEFTY));
+            bindings_->gamepad_stick("right", axis(SDL_CONTROLLER_AXIS_RIGHTX),
+                                     axis(SDL_CONTROLLER_AXIS_RIGHTY));
             const SDL_GameControllerAxis triggers[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT,
                                                         SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
             const char* names[2] = {"lefttrigger", "righttrigger"};
@@ -123,7 +134,8 @@ void DesktopSession::handle(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -197,6 +209,15 @@ void DesktopSession::sync_pointer() {
             locked_ = app_locked;
         }
     }
+    // The game showing the pointer (pause panel, death) frees it so the mouse can click.
+    bool app_visible = engine_.app.pointer_visible();
+    if (app_visible && !app_visible_seen_ && locked_) {
+        bindings_->release_all();
+        locked_ = false;
+        engine_.app.set_pointer_locked(false);
+        app_locked_seen_ = false;
+    }
+    app_visible_seen_ = app_visible;
     if (locked_ && mouse_finger_) {
         touch_.finger_up(kMouseFinger, {-1, -1});
         mouse_finger_ = false;

@@ -60,7 +60,9 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
         silent_lengths_ = std::make_unique<Mixer>();
         lengths = silent_lengths_.get();
     }
-    engine_.audio.clip_seconds = [lengths](const std::string& n) { return lengths->clip_seconds(n); };
+    engine_.audio.clip_seconds = [lengths](const std::string& n) {
+        return lengths->clip_seconds(n);
+    };
 
     previous_on_scene_ = engine_.on_scene_loaded;
     engine_.on_scene_loaded = [this](Scene& s) {
@@ -81,7 +83,8 @@ void DesktopSession::on_scene(Scene& s) {
     if (!missing.empty()) {
         std::string list;
         for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
-        std::fprintf(stderr, "zdays: scene '%s' lacks these bound controls (their keys do nothing): %s\n",
+        std::fprintf(stderr,
+                     "zdays: scene '%s' lacks these bound controls (their keys do nothing): %s\n",
                      s.name().c_str(), list.c_str());
     }
 }

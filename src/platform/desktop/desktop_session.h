@@ -11,8 +11,8 @@
 #include "platform/desktop/bindings.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/scene_collect.h"
-#include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/screenshot.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/touch_layer.h"
 #include "platform/desktop/ui_draw.h"
 #include "platform/desktop/ui_layout.h"
@@ -30,7 +30,7 @@ struct SessionConfig {
 };
 
 class DesktopSession {
-public:
+  public:
     explicit DesktopSession(Engine& engine);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
@@ -52,7 +52,7 @@ public:
     const gfx::FrameScene& frame_scene() const { return frame_; }
     int draw_calls() const { return renderer_.last_draw_calls(); }
 
-private:
+  private:
     void on_scene(Scene& s);
     void handle(const SDL_Event& e);
     void handle_key(const SDL_KeyboardEvent& k);
@@ -74,6 +74,7 @@ private:
     bool imgui_ = false;
     bool locked_ = false;
     bool app_locked_seen_ = false;
+    bool app_visible_seen_ = true;
     bool mouse_finger_ = false;
     float time_ = 0;
     std::function<void(Scene&)> previous_on_scene_;

@@ -9,11 +9,19 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool flag(const AnimationController* a, const char* n) { return a && a->get_bool(n); }
-int number(const AnimationController* a, const char* n) { return a ? a->get_int(n) : 0; }
-float since(const AnimationController* a, const char* n) { return a ? a->since_trigger(n) : 1e9f; }
+bool flag(const AnimationController* a, const char* n) {
+    return a && a->get_bool(n);
+}
+int number(const AnimationController* a, const char* n) {
+    return a ? a->get_int(n) : 0;
+}
+float since(const AnimationController* a, const char* n) {
+    return a ? a->since_trigger(n) : 1e9f;
+}
 // A smooth bump from 0 up to 1 and back over `len` seconds after a trigger.
-float hump(float t, float len) { return t >= 0 && t < len ? std::sin(kPi * t / len) : 0.0f; }
+float hump(float t, float len) {
+    return t >= 0 && t < len ? std::sin(kPi * t / len) : 0.0f;
+}
 float smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -22,8 +30,12 @@ bool is_humanoid_dead(const AnimationController* a) {
     return flag(a, "isdie") || flag(a, "isdead");
 }
 
-Vec3 rot_x(Vec3 v, float deg) { return Quat::axis_angle({1, 0, 0}, deg) * v; }
-Vec3 rot_z(Vec3 v, float deg) { return Quat::axis_angle({0, 0, 1}, deg) * v; }
+Vec3 rot_x(Vec3 v, float deg) {
+    return Quat::axis_angle({1, 0, 0}, deg) * v;
+}
+Vec3 rot_z(Vec3 v, float deg) {
+    return Quat::axis_angle({0, 0, 1}, deg) * v;
+}
 
 Pose humanoid_target(const std::string& rig, const AnimationController* a, const FigureState& s) {
     const bool police = rig == "police";
@@ -43,10 +55,18 @@ Pose humanoid_target(const std::string& rig, const AnimationController* a, const
     if (is_humanoid_dead(a)) {
         const float f = smooth(s.dead_for / 0.8f);
         switch (std::clamp(number(a, "die_numb"), 0, 3)) {
-            case 0: p.root_pitch = 86 * f; break;
-            case 1: p.root_pitch = -86 * f; break;
-            case 2: p.root_roll = 86 * f; break;
-            default: p.root_roll = -86 * f; break;
+            case 0:
+                p.root_pitch = 86 * f;
+                break;
+            case 1:
+                p.root_pitch = -86 * f;
+                break;
+            case 2:
+                p.root_roll = 86 * f;
+                break;
+            default:
+                p.root_roll = -86 * f;
+                break;
         }
         p.root_y = 0.07f * f;
         p.spine *= 1 - f, p.head_pitch = 10 * f;
@@ -91,8 +111,12 @@ Pose humanoid_target(const std::string& rig, const AnimationController* a, const
                 b.spine += 25, b.root_forward = 0.12f;
                 b.arm_pitch[0] = b.arm_pitch[1] = 100, b.elbow[0] = b.elbow[1] = 5;
                 break;
-            case 1: b.arm_pitch[0] = 115, b.arm_roll[0] = -35, b.spine += 15; break;
-            case 2: b.arm_pitch[1] = 115, b.arm_roll[1] = -35, b.spine += 15; break;
+            case 1:
+                b.arm_pitch[0] = 115, b.arm_roll[0] = -35, b.spine += 15;
+                break;
+            case 2:
+                b.arm_pitch[1] = 115, b.arm_roll[1] = -35, b.spine += 15;
+                break;
             default:
                 b.spine += 35, b.head_pitch += 25;
                 b.arm_pitch[0] = b.arm_pitch[1] = 90;
@@ -100,9 +124,12 @@ Pose humanoid_target(const std::string& rig, const AnimationController* a, const
         }
         p = blend(p, b, w);
     }
-    if (float w = hump(since(a, "isdogeright"), 0.5f); w > 0) p.root_side += 0.3f * w, p.root_roll -= 12 * w;
-    if (float w = hump(since(a, "isdogeleft"), 0.5f); w > 0) p.root_side -= 0.3f * w, p.root_roll += 12 * w;
-    if (float w = hump(since(a, "is_get_stun"), 0.6f); w > 0) p.spine -= 18 * w, p.head_pitch -= 20 * w;
+    if (float w = hump(since(a, "isdogeright"), 0.5f); w > 0)
+        p.root_side += 0.3f * w, p.root_roll -= 12 * w;
+    if (float w = hump(since(a, "isdogeleft"), 0.5f); w > 0)
+        p.root_side -= 0.3f * w, p.root_roll += 12 * w;
+    if (float w = hump(since(a, "is_get_stun"), 0.6f); w > 0)
+        p.spine -= 18 * w, p.head_pitch -= 20 * w;
     if (boss)
         if (float w = hump(since(a, "is_rage"), 1.5f); w > 0) {
             Pose r = p;
@@ -168,14 +195,17 @@ Mat4 segment_matrix(Vec3 a, Vec3 b, float width, float depth) {
     Vec3 mid = (a + b) * 0.5f;
     Mat4 m;
     const Vec3 cols[3] = {x * width, y * len, z * depth};
-    for (int c = 0; c < 3; ++c) m.at(0, c) = cols[c].x, m.at(1, c) = cols[c].y, m.at(2, c) = cols[c].z;
+    for (int c = 0; c < 3; ++c)
+        m.at(0, c) = cols[c].x, m.at(1, c) = cols[c].y, m.at(2, c) = cols[c].z;
     m.at(0, 3) = mid.x, m.at(1, 3) = mid.y, m.at(2, 3) = mid.z;
     return m;
 }
 
 namespace {
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 struct Build {
     std::vector<FigurePart> parts;
@@ -197,9 +227,9 @@ std::vector<FigurePart> build_figure(const std::string& mesh, float height, Colo
     const bool zombie_like = mesh != "police";
 
     Build b;
-    b.root = pose_matrix({p.root_side * H, p.root_y * H, p.root_forward * H},
-                         Quat::axis_angle({0, 0, 1}, p.root_roll) *
-                             Quat::axis_angle({1, 0, 0}, p.root_pitch));
+    b.root = pose_matrix(
+        {p.root_side * H, p.root_y * H, p.root_forward * H},
+        Quat::axis_angle({0, 0, 1}, p.root_roll) * Quat::axis_angle({1, 0, 0}, p.root_pitch));
     const float thigh = 0.25f * H, shin = 0.24f * H, torso = 0.3f * H, head = 0.13f * H;
     const float upper = 0.19f * H, fore = 0.19f * H;
     const Vec3 pelvis{0, thigh + shin + 0.02f * H, 0};
@@ -272,7 +302,8 @@ std::vector<FigurePart> build_arms(const AnimationController* a, const FigureSta
                       flag(a, "ismoveright") || flag(a, "ismove");
     float bob = run ? 0.035f : (move ? 0.012f : 0.004f);
     if (run) hand[0] = {-0.02f, -0.3f, 0.36f}, hand[1] = {0.22f, -0.28f, 0.3f};
-    if (flag(a, "isaim")) hand[0] = {-0.08f, -0.15f, 0.5f}, hand[1] = {0.0f, -0.13f, 0.38f}, bob *= 0.3f;
+    if (flag(a, "isaim"))
+        hand[0] = {-0.08f, -0.15f, 0.5f}, hand[1] = {0.0f, -0.13f, 0.38f}, bob *= 0.3f;
     if (flag(a, "isatk3")) {
         float kick = std::fabs(std::sin(cyc * 6));
         if (number(a, "numb_weapon") <= 1)

@@ -24,8 +24,8 @@ Pose blend(const Pose& a, const Pose& b, float t);
 // What a figure remembers between frames.
 struct FigureState {
     Pose pose;
-    float phase = 0;      // walk / run cycle, in cycles
-    float dead_for = 0;   // seconds since the death pose began
+    float phase = 0;     // walk / run cycle, in cycles
+    float dead_for = 0;  // seconds since the death pose began
     bool initialised = false;
 };
 

@@ -84,15 +84,24 @@ void cylinder(Builder& b, bool cone) {
 std::vector<MeshVertex> build_unit_mesh(UnitMesh kind) {
     Builder b;
     switch (kind) {
-        case UnitMesh::Box: box(b); break;
-        case UnitMesh::Sphere: sphere(b); break;
-        case UnitMesh::Cylinder: cylinder(b, false); break;
-        case UnitMesh::Cone: cylinder(b, true); break;
+        case UnitMesh::Box:
+            box(b);
+            break;
+        case UnitMesh::Sphere:
+            sphere(b);
+            break;
+        case UnitMesh::Cylinder:
+            cylinder(b, false);
+            break;
+        case UnitMesh::Cone:
+            cylinder(b, true);
+            break;
         case UnitMesh::Plane:
             b.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f},
                    {0, -1, 0});
             break;
-        case UnitMesh::Count: break;
+        case UnitMesh::Count:
+            break;
     }
     return std::move(b.out);
 }

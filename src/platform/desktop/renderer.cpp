@@ -15,9 +15,15 @@ struct GpuInstance {
     float extra[4];
 };
 
-GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
-void set3(GLuint p, const char* n, Vec3 v) { glUniform3f(loc(p, n), v.x, v.y, v.z); }
-void set3(GLuint p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }
+GLint loc(GLuint p, const char* name) {
+    return glGetUniformLocation(p, name);
+}
+void set3(GLuint p, const char* n, Vec3 v) {
+    glUniform3f(loc(p, n), v.x, v.y, v.z);
+}
+void set3(GLuint p, const char* n, Color c) {
+    glUniform3f(loc(p, n), c.r, c.g, c.b);
+}
 
 }  // namespace
 
@@ -107,8 +113,8 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     set3(p, "u_moon_dir", normalized(f.moon_dir));
     set3(p, "u_moon_color", f.moon_color);
     const float amb = rs.ambient_intensity;
-    set3(p, "u_ambient", Vec3{rs.ambient_color.r * amb, rs.ambient_color.g * amb,
-                              rs.ambient_color.b * amb});
+    set3(p, "u_ambient",
+         Vec3{rs.ambient_color.r * amb, rs.ambient_color.g * amb, rs.ambient_color.b * amb});
     float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {};
     int n = 0;
     for (const PointLight& l : f.lights) {
@@ -136,8 +142,8 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
             std::copy(in.model.m, in.model.m + 16, data[i].model);
             data[i].color[0] = in.color.r, data[i].color[1] = in.color.g;
             data[i].color[2] = in.color.b, data[i].color[3] = in.color.a;
-            data[i].extra[0] = in.emissive, data[i].extra[1] = data[i].extra[2] =
-                data[i].extra[3] = 0;
+            data[i].extra[0] = in.emissive,
+            data[i].extra[1] = data[i].extra[2] = data[i].extra[3] = 0;
         }
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(GpuInstance));

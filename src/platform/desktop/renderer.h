@@ -12,7 +12,7 @@
 namespace zd::gfx {
 
 class Renderer {
-public:
+  public:
     Renderer() = default;
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -25,7 +25,7 @@ public:
     // Draw calls issued by the last draw (meshes, sky and overlays).
     int last_draw_calls() const { return draw_calls_; }
 
-private:
+  private:
     struct MeshBuffers {
         GLuint vao = 0, vertices = 0, instances = 0;
         GLsizei vertex_count = 0;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-size_t slot(UnitMesh m) { return static_cast<size_t>(m); }
+size_t slot(UnitMesh m) {
+    return static_cast<size_t>(m);
+}
 
 Mat4 scale_matrix(Vec3 offset, Vec3 size) {
     Mat4 m;
@@ -34,11 +36,21 @@ void add_mesh(FrameScene& out, const Mat4& world, const MeshRenderer& m) {
         out.instances[slot(kind)].push_back(i);
     };
     switch (m.shape) {
-        case MeshShape::Box: push(UnitMesh::Box, m.offset, m.size); break;
-        case MeshShape::Sphere: push(UnitMesh::Sphere, m.offset, m.size); break;
-        case MeshShape::Cylinder: push(UnitMesh::Cylinder, m.offset, m.size); break;
-        case MeshShape::Cone: push(UnitMesh::Cone, m.offset, m.size); break;
-        case MeshShape::Plane: push(UnitMesh::Plane, m.offset, m.size); break;
+        case MeshShape::Box:
+            push(UnitMesh::Box, m.offset, m.size);
+            break;
+        case MeshShape::Sphere:
+            push(UnitMesh::Sphere, m.offset, m.size);
+            break;
+        case MeshShape::Cylinder:
+            push(UnitMesh::Cylinder, m.offset, m.size);
+            break;
+        case MeshShape::Cone:
+            push(UnitMesh::Cone, m.offset, m.size);
+            break;
+        case MeshShape::Plane:
+            push(UnitMesh::Plane, m.offset, m.size);
+            break;
         case MeshShape::Capsule: {
             // A cylinder between two half-buried spheres.
             float d = std::min(m.size.x, m.size.z);
@@ -89,8 +101,8 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         if (auto* c = o->get<Camera>(); c && c->enabled && (!best || c->depth > best->depth))
             best = c;
         if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0) {
-            Color c{l->color.r * l->intensity, l->color.g * l->intensity,
-                    l->color.b * l->intensity, 1};
+            Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
+                    1};
             if (l->kind == LightKind::Directional) {
                 if (!moon_set) out.moon_dir = o->forward(), out.moon_color = c, moon_set = true;
             } else {
@@ -122,9 +134,9 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         float stun = cam_anim->since_trigger("is_get_stun");
         if (stun < 0.6f) {
             float k = 4.0f * (1 - stun / 0.6f);
-            out.rotation = out.rotation * Quat::euler(Vec3{k * std::sin(stun * 61),
-                                                           k * std::sin(stun * 47 + 1),
-                                                           k * 0.5f * std::sin(stun * 53)});
+            out.rotation = out.rotation *
+                           Quat::euler(Vec3{k * std::sin(stun * 61), k * std::sin(stun * 47 + 1),
+                                            k * 0.5f * std::sin(stun * 53)});
         }
     }
     out.view_proj = perspective(out.fov, aspect, out.near_clip, out.far_clip) *

@@ -31,7 +31,7 @@ constexpr int kMaxPointLights = 8;
 
 struct FrameScene {
     std::array<std::vector<Instance>, static_cast<size_t>(UnitMesh::Count)> instances;
-    std::vector<PointLight> lights;  // nearest first, at most kMaxPointLights
+    std::vector<PointLight> lights;       // nearest first, at most kMaxPointLights
     Vec3 moon_dir{0.35f, -0.75f, 0.55f};  // the way the moonlight travels
     Color moon_color{0.32f, 0.36f, 0.5f, 1};
     bool has_camera = false;
@@ -54,12 +54,12 @@ struct FrameScene {
 
 // Remembers each figure's pose between frames; cleared when the scene changes.
 class SceneCollector {
-public:
+  public:
     // dt: scaled seconds since the last collect (figures' motion and blending). `aspect` is
     // width / height of the view.
     void collect(Scene& scene, float dt, float aspect, FrameScene& out);
 
-private:
+  private:
     const Scene* scene_ = nullptr;
     std::map<const void*, FigureState> figures_;
     float bob_phase_ = 0;

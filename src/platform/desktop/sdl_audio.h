@@ -10,7 +10,7 @@
 namespace zd {
 
 class AudioDevice {
-public:
+  public:
     ~AudioDevice() { close(); }
     // Returns false (with the reason) when no device can be opened.
     bool open(std::string& why);
@@ -19,7 +19,7 @@ public:
     // The mixer playing on the device (exists once open succeeded).
     Mixer* mixer() { return mixer_.get(); }
 
-private:
+  private:
     static void callback(void* user, Uint8* stream, int len);
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<Mixer> mixer_;

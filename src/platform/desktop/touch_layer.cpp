@@ -101,9 +101,9 @@ void TouchLayer::finger_up(int64_t id, Vec2 px) {
         finger_move(id, px);
         f = *find(id);
     }
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [id](auto& g) { return g.id == id; }),
-                   fingers_.end());
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(), [id](auto& g) { return g.id == id; }),
+        fingers_.end());
     if (f.area) {
         // Keep the motion so apply() still hands it over.
         Finger ghost;

@@ -19,7 +19,7 @@
 namespace zd {
 
 class TouchLayer {
-public:
+  public:
     // The layout fingers are hit-tested against (the last frame drawn). Kept by pointer.
     void set_layout(const UiLayout* layout) { layout_ = layout; }
 
@@ -43,7 +43,7 @@ public:
     void clear_focus() { focused_ = nullptr; }
     int finger_count() const { return static_cast<int>(fingers_.size()); }
 
-private:
+  private:
     struct Finger {
         int64_t id = 0;
         SceneObject* target = nullptr;

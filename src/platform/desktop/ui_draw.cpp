@@ -156,7 +156,8 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         }
         if (auto* sl = o.get<UiSlider>()) {
             float range = sl->max_value - sl->min_value;
-            float t = range != 0 ? std::clamp((sl->value() - sl->min_value) / range, 0.0f, 1.0f) : 0;
+            float t =
+                range != 0 ? std::clamp((sl->value() - sl->min_value) / range, 0.0f, 1.0f) : 0;
             float cy = b.y + b.h * 0.5f, th = std::max(b.h * 0.25f, 3.0f);
             dl.AddRectFilled(ImVec2(b.x, cy - th / 2), ImVec2(b.x + b.w, cy + th / 2),
                              IM_COL32(40, 44, 52, 220), th / 2);
@@ -169,9 +170,10 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
             if (!o.get<UiImage>())
                 dl.AddRectFilled(ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h),
                                  IM_COL32(20, 22, 28, 230), 4);
-            dl.AddRect(ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h),
-                       focused == field ? IM_COL32(230, 200, 90, 255) : IM_COL32(120, 120, 130, 255),
-                       4, 0, 2);
+            dl.AddRect(
+                ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h),
+                focused == field ? IM_COL32(230, 200, 90, 255) : IM_COL32(120, 120, 130, 255), 4, 0,
+                2);
             UiBox inner{b.x + 8 * s, b.y, b.w - 16 * s, b.h};
             bool empty = field->text.empty();
             std::string shown = empty ? field->placeholder : field->text;
@@ -183,7 +185,9 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
             Color c = t->color;
             c.a = std::min(c.a, 1.0f);
             draw_text(dl, b, t->text, t->font_size * s, to_u32(c, alpha, shade),
-                      t->align == TextAlign::Left ? 0 : t->align == TextAlign::Center ? 1 : 2);
+                      t->align == TextAlign::Left     ? 0
+                      : t->align == TextAlign::Center ? 1
+                                                      : 2);
         }
     }
 }
@@ -206,7 +210,8 @@ void UiPainter::draw_overlays(const gfx::FrameScene& f, ImDrawList& dl, float w,
         dl.AddLine(ImVec2(c.x, c.y - r), ImVec2(c.x, c.y - r * 0.08f), line, 2);
         dl.AddLine(ImVec2(c.x, c.y + r * 0.08f), ImVec2(c.x, c.y + r), line, 2);
         for (int i = 1; i <= 4; ++i)
-            dl.AddLine(ImVec2(c.x - 6, c.y + r * 0.12f * i), ImVec2(c.x + 6, c.y + r * 0.12f * i), line, 1.5f);
+            dl.AddLine(ImVec2(c.x - 6, c.y + r * 0.12f * i), ImVec2(c.x + 6, c.y + r * 0.12f * i),
+                       line, 1.5f);
         dl.AddCircleFilled(c, 2.0f, IM_COL32(220, 30, 30, 255));
     }
     if (f.hit_flash > 0) {

@@ -13,7 +13,7 @@
 namespace zd {
 
 class UiPainter {
-public:
+  public:
     // Adds the UI font to ImGui's atlas (before the atlas is built). A missing font file falls
     // back to ImGui's own font (no Vietnamese accents) and says so in `warning`.
     void load_font(std::string& warning);
@@ -26,7 +26,7 @@ public:
                        float height) const;
     ImFont* font() const { return font_; }
 
-private:
+  private:
     void draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
                    ImU32 color, int align) const;
     ImFont* font_ = nullptr;

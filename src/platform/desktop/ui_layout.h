@@ -27,16 +27,15 @@ struct UiNode {
 };
 
 struct UiLayout {
-    float scale = 1;             // window pixels per reference pixel
+    float scale = 1;              // window pixels per reference pixel
     float width = 0, height = 0;  // window pixels
-    std::vector<UiNode> nodes;   // active elements in drawing order (back to front)
+    std::vector<UiNode> nodes;    // active elements in drawing order (back to front)
     const UiNode* find(const SceneObject* o) const;
     std::unordered_map<const SceneObject*, size_t> index;
 };
 
 // `view_proj` places world-space rectangles; without it they are left out.
-UiLayout layout_ui(Scene& scene, float width, float height,
-                   const gfx::Mat4* view_proj = nullptr);
+UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj = nullptr);
 
 // The first live object named `name`, anywhere in the scene (active or not), depth first.
 SceneObject* find_object_named(Scene& scene, const std::string& name);

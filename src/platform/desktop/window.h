@@ -8,7 +8,7 @@
 namespace zd {
 
 class Window {
-public:
+  public:
     ~Window();
     // False with the reason when no window or GL context can be made.
     bool open(const std::string& title, int width, int height, bool fullscreen, bool hidden,
@@ -22,7 +22,7 @@ public:
     SDL_Window* sdl() const { return window_; }
     uint32_t id() const { return SDL_GetWindowID(window_); }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool video_ = false;

@@ -27,7 +27,7 @@ struct Contact {
 };
 
 class Behaviour : public Component {
-public:
+  public:
     // The name of the class as content files spell it, e.g. "gamemanager".
     virtual const char* type_name() const = 0;
     // Lists the tunable fields that content files may set by name.
@@ -48,7 +48,7 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Scene;
     bool awoken_ = false;
     bool started_ = false;

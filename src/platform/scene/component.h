@@ -6,7 +6,7 @@ namespace zd {
 class SceneObject;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     SceneObject& object() const { return *object_; }
 
@@ -17,7 +17,7 @@ public:
     // The object's active state in the hierarchy changed.
     virtual void on_active_changed(bool /*active*/) {}
 
-private:
+  private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
 };

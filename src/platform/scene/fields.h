@@ -23,7 +23,7 @@ class AudioSource;
 class Light;
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void field(const char* name, int& v) = 0;
     virtual void field(const char* name, float& v) = 0;
@@ -54,7 +54,7 @@ public:
 // Operations without arguments that the scene binds to its controls (button handlers), and
 // slider handlers that take the new value.
 class MethodVisitor {
-public:
+  public:
     virtual ~MethodVisitor() = default;
     virtual void method(const char* name, std::function<void()> call) = 0;
     virtual void method(const char* name, std::function<void(float)> call) = 0;

@@ -6,7 +6,7 @@
 namespace zd {
 
 class NavAgent : public Component {
-public:
+  public:
     float height = 2;
     float base_offset = 0;
 };

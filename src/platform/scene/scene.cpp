@@ -146,7 +146,8 @@ void Scene::run_due_destructions(float now) {
     std::vector<SceneObject*> due;
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [&](const DelayedDestroy& d) {
-                                      // A tenth of a millisecond of slack absorbs the float sum of frame times.
+                                      // A tenth of a millisecond of slack absorbs the float sum of
+                                      // frame times.
                                       if (d.due > now + 1e-4f && exists(d.object)) return false;
                                       due.push_back(d.object);
                                       return true;

@@ -18,7 +18,7 @@ namespace zd {
 class PhysicsWorld;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -75,7 +75,7 @@ public:
     void on_parent_changed(SceneObject* o, SceneObject* old_parent);
     void on_activated(SceneObject* o);
 
-private:
+  private:
     void destroy_now(SceneObject* o);
     void awaken(Behaviour* b);
 
@@ -90,7 +90,7 @@ private:
         float due;
     };
     std::vector<DelayedDestroy> delayed_;
-    int building_ = 0;          // >0 while a template is being filled in
+    int building_ = 0;           // >0 while a template is being filled in
     bool initial_build_ = true;  // until the first flush, the scene is still being built
 };
 

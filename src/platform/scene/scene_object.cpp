@@ -146,8 +146,8 @@ void SceneObject::set_position(Vec3 p) {
     }
     Vec3 rel = parent_->rotation().inverse() * (p - parent_->position());
     Vec3 s = parent_->lossy_scale();
-    set_local_position({s.x ? rel.x / s.x : rel.x, s.y ? rel.y / s.y : rel.y,
-                        s.z ? rel.z / s.z : rel.z});
+    set_local_position(
+        {s.x ? rel.x / s.x : rel.x, s.y ? rel.y / s.y : rel.y, s.z ? rel.z / s.z : rel.z});
 }
 
 void SceneObject::set_rotation(Quat q) {

@@ -19,7 +19,7 @@ namespace zd {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -101,7 +101,7 @@ public:
     // physics layer uses it to notice game code moving an object.
     unsigned pose_version() const { return pose_version_; }
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
     void mark_destroyed();
@@ -122,6 +122,8 @@ private:
 };
 
 // Whether a reference names an object that is still in the game (not null, not destroyed).
-inline bool exists(const SceneObject* o) { return o && !o->destroyed(); }
+inline bool exists(const SceneObject* o) {
+    return o && !o->destroyed();
+}
 
 }  // namespace zd
