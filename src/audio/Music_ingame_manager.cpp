@@ -45,17 +45,41 @@ void Music_ingame_manager::play_random(const std::vector<AudioClip>& clips) {
     play(clips[rng().range(0, static_cast<int>(clips.size()))]);
 }
 
-void Music_ingame_manager::sound_relax() { play(relax_time); }
-void Music_ingame_manager::sound_helicopter() { play(helicopter); }
-void Music_ingame_manager::sound_voice_heli() { play_random(voice_helicopter); }
-void Music_ingame_manager::sound_voice_die() { play_random(voice_die); }
-void Music_ingame_manager::sound_voice_new_wave() { play_random(voice_newwave); }
-void Music_ingame_manager::sound_voice_spotted() { play_random(voice_spotter); }
-void Music_ingame_manager::sound_hit() { play_random(bullet_hit); }
-void Music_ingame_manager::sound_take_resource() { play(take_resource); }
-void Music_ingame_manager::sound_boss_coming() { play(boss_coming); }
-void Music_ingame_manager::sound_hit_ground() { play_random(bullet_hit_ground); }
-void Music_ingame_manager::sound_hit_object() { play_random(bullet_hit_ob); }
-void Music_ingame_manager::sound_zombie_hit_player() { play_random(zombie_hit_player); }
+void Music_ingame_manager::sound_relax() {
+    play(relax_time);
+}
+void Music_ingame_manager::sound_helicopter() {
+    play(helicopter);
+}
+void Music_ingame_manager::sound_voice_heli() {
+    play_random(voice_helicopter);
+}
+void Music_ingame_manager::sound_voice_die() {
+    play_random(voice_die);
+}
+void Music_ingame_manager::sound_voice_new_wave() {
+    play_random(voice_newwave);
+}
+void Music_ingame_manager::sound_voice_spotted() {
+    play_random(voice_spotter);
+}
+void Music_ingame_manager::sound_hit() {
+    play_random(bullet_hit);
+}
+void Music_ingame_manager::sound_take_resource() {
+    play(take_resource);
+}
+void Music_ingame_manager::sound_boss_coming() {
+    play(boss_coming);
+}
+void Music_ingame_manager::sound_hit_ground() {
+    play_random(bullet_hit_ground);
+}
+void Music_ingame_manager::sound_hit_object() {
+    play_random(bullet_hit_ob);
+}
+void Music_ingame_manager::sound_zombie_hit_player() {
+    play_random(zombie_hit_player);
+}
 
 }  // namespace zd

@@ -11,7 +11,7 @@
 namespace zd {
 
 class Music_ingame_manager : public Behaviour {
-public:
+  public:
     ~Music_ingame_manager() override;
     const char* type_name() const override { return "Music_ingame_manager"; }
     void fields(FieldVisitor& v) override;
@@ -47,7 +47,7 @@ public:
     void sound_hit_object();
     void sound_zombie_hit_player();
 
-private:
+  private:
     void play(const AudioClip& clip);
     // A clip drawn uniformly from the array; an empty array stays silent.
     void play_random(const std::vector<AudioClip>& clips);

@@ -3,6 +3,8 @@
 
 namespace zd {
 
-void register_audio_behaviours(BehaviourRegistry& r) { r.add<Music_ingame_manager>(); }
+void register_audio_behaviours(BehaviourRegistry& r) {
+    r.add<Music_ingame_manager>();
+}
 
 }  // namespace zd

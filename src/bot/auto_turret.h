@@ -9,13 +9,13 @@
 namespace zd {
 
 class auto_turret : public Behaviour {
-public:
+  public:
     const char* type_name() const override { return "auto_turret"; }
     void update() override;
 
-    float interval = 1.0f;   // seconds of game time between volleys
-    float range = 15.0f;     // metres from the player
-    int damage = 500;        // per zombie per volley: one hit fells a zombie of the first weeks
+    float interval = 1.0f;  // seconds of game time between volleys
+    float range = 15.0f;    // metres from the player
+    int damage = 500;       // per zombie per volley: one hit fells a zombie of the first weeks
     float timer = 0;
 
     // One volley: every living zombie in range takes `damage`.

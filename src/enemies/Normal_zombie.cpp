@@ -20,9 +20,13 @@ namespace {
 constexpr uint32_t kPlayerBodyMask = 2048;
 
 // A whole number from lo to hi, both included.
-int whole(int lo, int hi) { return rng().range(lo, hi + 1); }
+int whole(int lo, int hi) {
+    return rng().range(lo, hi + 1);
+}
 
-Player* player_on(SceneObject* o) { return o ? o->get<Player>() : nullptr; }
+Player* player_on(SceneObject* o) {
+    return o ? o->get<Player>() : nullptr;
+}
 
 }  // namespace
 
@@ -155,8 +159,7 @@ void Normal_zombie::ai() {
     distance = zd::distance(object().position(), Target->position());
     Player* p = player_on(Target);
     const bool player_dead = p && p->isdie;
-    const bool chase =
-        (distance < distance_run && !player_dead) || enemy_hp_curr < enemy_hp_max;
+    const bool chase = (distance < distance_run && !player_dead) || enemy_hp_curr < enemy_hp_max;
     if (chase) {
         const Vec3 t = Target->position();
         object().look_at({t.x, object().position().y, t.z});
@@ -229,8 +232,10 @@ void Normal_zombie::tryturn() {
     float yaw = std::round(e.y * 1000.0f) / 1000.0f;
     if (yaw >= 360.0f) yaw -= 360.0f;
     const float y = static_cast<float>(trunc_to_int(yaw));
-    if (ran > y) object().set_euler_angles({e.x, yaw + 1.0f, e.z});
-    else if (ran < y) object().set_euler_angles({e.x, yaw - 1.0f, e.z});
+    if (ran > y)
+        object().set_euler_angles({e.x, yaw + 1.0f, e.z});
+    else if (ran < y)
+        object().set_euler_angles({e.x, yaw - 1.0f, e.z});
 }
 
 // The bite timer counts only in reach and keeps its partial count out of reach.
@@ -296,8 +301,10 @@ void Normal_zombie::showhp() {
         return;
     }
     if (hp_object) {
-        if (distance >= 8 && enemy_hp_curr >= enemy_hp_max) hp_object->set_active(false);
-        else if (distance < 8 && enemy_hp_curr < enemy_hp_max) hp_object->set_active(true);
+        if (distance >= 8 && enemy_hp_curr >= enemy_hp_max)
+            hp_object->set_active(false);
+        else if (distance < 8 && enemy_hp_curr < enemy_hp_max)
+            hp_object->set_active(true);
     }
     if (Target) vec_look = Target->position();
     if (hp_object) hp_object->look_at(vec_look);

@@ -21,7 +21,7 @@ class RigidBody;
 class UiImage;
 
 class Normal_zombie : public Behaviour {
-public:
+  public:
     const char* type_name() const override { return "Normal_zombie"; }
     void fields(FieldVisitor& v) override;
 
@@ -107,7 +107,7 @@ public:
 
     void takedmg(int dmg);
 
-private:
+  private:
     void set_horizontal_velocity(Vec3 v);
     void give_rewards();
 };

@@ -20,9 +20,15 @@ void Sound_zombie::fields(FieldVisitor& v) {
     v.field("sound_zombie_die", sound_zombie_die);
 }
 
-void Sound_zombie::start() { sound = object().get<AudioSource>(); }
+void Sound_zombie::start() {
+    sound = object().get<AudioSource>();
+}
 
-void Sound_zombie::sound_zom() { play_random(sound, sound_zombie); }
-void Sound_zombie::sound_zom_die() { play_random(sound, sound_zombie_die); }
+void Sound_zombie::sound_zom() {
+    play_random(sound, sound_zombie);
+}
+void Sound_zombie::sound_zom_die() {
+    play_random(sound, sound_zombie_die);
+}
 
 }  // namespace zd

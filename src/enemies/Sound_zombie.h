@@ -10,7 +10,7 @@
 namespace zd {
 
 class Sound_zombie : public Behaviour {
-public:
+  public:
     const char* type_name() const override { return "Sound_zombie"; }
     void fields(FieldVisitor& v) override;
     void start() override;

@@ -1,6 +1,7 @@
 // The player's combat actions: pause, battery and night vision, grenades, weapon swaps, aiming,
 // the attack animation, reloading, and the melee strike kept for animation events.
 #include <cmath>
+#include <typeinfo>
 
 #include "audio/player_sound.h"
 #include "platform/anim/animation_controller.h"
@@ -30,6 +31,15 @@ namespace {
 
 gun_pistol* firearm_of(SceneObject* weapon) {
     return exists(weapon) ? weapon->get<gun_pistol>() : nullptr;
+}
+
+// The behaviour of exactly this class on the object (an enemy kind built on another kind's
+// skeleton is not that other kind, so nothing takes the strike twice).
+template <class T>
+[[maybe_unused]] T* carried_exactly(SceneObject* o) {
+    for (auto& c : o->components())
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    return nullptr;
 }
 
 void set_anim_bool(AnimationController* a, const char* name, bool v) {
@@ -314,14 +324,13 @@ void Player::atking() {
                                                 1u << 8))
         return;
     if (!hit.object) return;
-    const int amount = trunc_to_int(dmg * dmg_deal);
+    [[maybe_unused]] const int amount = trunc_to_int(dmg * dmg_deal);
 #ifdef ZD_HAVE_ENEMY
-    if (auto* e = hit.object->get<Enemy>()) e->takedmg(amount);
+    if (auto* e = carried_exactly<Enemy>(hit.object)) e->takedmg(amount);
 #endif
 #ifdef ZD_HAVE_POLICE
-    if (auto* p = hit.object->get<Police_enemy>()) p->takedmg(amount);
+    if (auto* p = carried_exactly<Police_enemy>(hit.object)) p->takedmg(amount);
 #endif
-    (void)amount;
 }
 
 void Player::cd_atk() {

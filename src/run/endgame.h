@@ -10,7 +10,7 @@
 namespace zd {
 
 class endgame : public Behaviour {
-public:
+  public:
     const char* type_name() const override { return "endgame"; }
 
     // ---- run tallies (class-wide; they outlive the gameplay scene) ------------------------

@@ -112,7 +112,8 @@ void gamemanager::check_turnon_map() {
     } else {
         if (gameobject_map) gameobject_map->set_active(true);
         if (!is_turn_map) {
-            if (Music_ingame_manager::instance) Music_ingame_manager::instance->sound_voice_spotted();
+            if (Music_ingame_manager::instance)
+                Music_ingame_manager::instance->sound_voice_spotted();
             is_turn_map = true;
         }
     }
@@ -122,12 +123,18 @@ void gamemanager::check_turnon_map() {
 
 // Even days raise the cap; odd days keep the cap of the day before.
 void gamemanager::count_rate() {
-    if (numb_wave < 2) max_quantity_boss = 3;
-    else if (numb_wave == 4) max_quantity_boss = 5;
-    else if (numb_wave == 6) max_quantity_boss = 7;
-    else if (numb_wave == 8) max_quantity_boss = 9;
-    else if (numb_wave == 10) max_quantity_boss = 11;
-    else if (numb_wave >= 12) max_quantity_boss = 13;
+    if (numb_wave < 2)
+        max_quantity_boss = 3;
+    else if (numb_wave == 4)
+        max_quantity_boss = 5;
+    else if (numb_wave == 6)
+        max_quantity_boss = 7;
+    else if (numb_wave == 8)
+        max_quantity_boss = 9;
+    else if (numb_wave == 10)
+        max_quantity_boss = 11;
+    else if (numb_wave >= 12)
+        max_quantity_boss = 13;
 }
 
 // The boss timer holds through a rest, drawing a fresh interval every frame of it.
@@ -213,8 +220,10 @@ void gamemanager::show_wave() {
 void gamemanager::check_relax_wave() {
     check_time_relax();
     // A negative count (deaths the director did not spawn) leaves the flag as it was.
-    if (curr_quantity == 0) is_relax = true;
-    else if (curr_quantity >= 1) is_relax = false;
+    if (curr_quantity == 0)
+        is_relax = true;
+    else if (curr_quantity >= 1)
+        is_relax = false;
 }
 
 // The countdown runs only while resting, but its end is tested every frame; it is reloaded
@@ -248,8 +257,10 @@ void gamemanager::cal_dis() {
 
 // Nothing ever raises is_wave_clear; while it is raised no zombie spawns.
 void gamemanager::manager_wave() {
-    if (is_wave_clear) is_spawn = false;
-    else if (is_spawn) create_enemy();
+    if (is_wave_clear)
+        is_spawn = false;
+    else if (is_spawn)
+        create_enemy();
 }
 
 // At most one zombie per frame, at a random point strictly inside the spawn band.
@@ -303,6 +314,8 @@ void gamemanager::click_exit_panel_confirm() {
 }
 
 // Back to the main menu without the results screen: nothing of the run is merged.
-void gamemanager::click_menu() { load_scene("menu_fps"); }
+void gamemanager::click_menu() {
+    load_scene("menu_fps");
+}
 
 }  // namespace zd

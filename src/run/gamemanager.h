@@ -15,7 +15,7 @@ namespace zd {
 class UiText;
 
 class gamemanager : public Behaviour {
-public:
+  public:
     ~gamemanager() override;
     const char* type_name() const override { return "gamemanager"; }
     void fields(FieldVisitor& v) override;
@@ -104,7 +104,7 @@ public:
     void click_exit_panel_confirm();
     void click_menu();
 
-private:
+  private:
     float draw_time_spawn_boss() const;
 };
 

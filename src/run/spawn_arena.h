@@ -6,7 +6,7 @@
 namespace zd {
 
 class spawn_arena : public Behaviour {
-public:
+  public:
     const char* type_name() const override { return "spawn_arena"; }
 };
 

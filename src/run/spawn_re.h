@@ -11,7 +11,7 @@
 namespace zd {
 
 class spawn_re : public Behaviour {
-public:
+  public:
     ~spawn_re() override;
     const char* type_name() const override { return "spawn_re"; }
     void fields(FieldVisitor& v) override;
@@ -38,7 +38,7 @@ public:
     const std::vector<SceneObject*>& placed_resources() const { return ob; }
     const std::vector<SceneObject*>& placed_cases() const { return list_weaponcase; }
 
-private:
+  private:
     std::vector<SceneObject*> ob;
     std::vector<SceneObject*> list_weaponcase;
 };

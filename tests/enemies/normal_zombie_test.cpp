@@ -64,7 +64,7 @@ TEST(ZombieTest, CreationPicksItsLookAndFindsThePlayer) {
 TEST(ZombieTest, ChasesStandsOrWandersByDistanceAndWounds) {
     struct Case {
         const char* name;
-        float at;            // distance from the player along +x
+        float at;  // distance from the player along +x
         float distance_run;
         bool wounded;
         bool chases;
@@ -93,6 +93,23 @@ TEST(ZombieTest, ChasesStandsOrWandersByDistanceAndWounds) {
             EXPECT_NEAR(now, c.at, 0.05f) << c.name;  // idles or stands: no run
         }
     }
+}
+
+TEST(ZombieTest, WhileThePlayerIsDeadAChasingZombieKeepsRunningItsWay) {
+    RunWorld w = quiet_run();
+    ZombieSpec spec;
+    spec.distance_run = 30;
+    Normal_zombie& z = w.add_zombie({0, 0.9f, 20}, spec);
+    w.begin();
+    w.frames(10);
+    ASSERT_TRUE(z.isrun);
+    w.player->isdie = true;
+    w.player_obj->set_position({10, 0.9f, 0});  // the zombie no longer turns after it
+    const Vec3 heading = z.object().forward();
+    w.frames(25);
+    EXPECT_TRUE(z.isrun);
+    EXPECT_GT(dot(z.object().forward(), heading), 0.999f);
+    EXPECT_LT(z.object().position().z, 18.0f);
 }
 
 TEST(ZombieTest, WanderPhaseRunsDownAtTwiceTheFrameTime) {

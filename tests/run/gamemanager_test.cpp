@@ -87,8 +87,8 @@ TEST(DirectorTest, SpawnBandBoundsAreStrict) {
         int zombies;
     };
     const Case cases[] = {
-        {{10}, 0},          // exactly max_dis
-        {{30}, 0},          // exactly over_max_dis
+        {{10}, 0},  // exactly max_dis
+        {{30}, 0},  // exactly over_max_dis
         {{10, 30, 5, 60}, 0},
         {{10.5f}, 3},
         {{29.5f, 30}, 3},
@@ -122,8 +122,8 @@ TEST(DirectorTest, BossCapFollowsTheDay) {
         int day;
         int cap;
     };
-    const Case cases[] = {{0, 3},  {1, 3},  {2, 99}, {3, 99}, {4, 5},   {5, 99},
-                          {6, 7},  {8, 9},  {9, 99}, {10, 11}, {11, 99}, {12, 13}, {13, 13}};
+    const Case cases[] = {{0, 3}, {1, 3},  {2, 99},  {3, 99},  {4, 5},   {5, 99}, {6, 7},
+                          {8, 9}, {9, 99}, {10, 11}, {11, 99}, {12, 13}, {13, 13}};
     for (const Case& c : cases) {
         RunOptions o;
         o.spawn_distances = {};
@@ -316,6 +316,22 @@ TEST(DirectorTest, AllDeadWhileSpawningCountsAsRestWithoutCuesOrCase) {
     EXPECT_EQ(w.plays("heli_rotor"), 0);
     EXPECT_EQ(w.count_tag("case"), 0);
     EXPECT_EQ(w.text_case->text, "");
+}
+
+TEST(DirectorTest, NegativeAliveCountLeavesTheRestFlagAsItWas) {
+    for (bool resting : {true, false}) {
+        RunOptions o;
+        o.spawn_distances = {};
+        o.curr_time_relax = o.max_time_relax = 100;
+        RunWorld w(o);
+        w.begin();
+        w.gm->is_spawn = false;
+        w.gm->curr_quantity = -1;
+        w.gm->is_relax = resting;
+        w.frames(3);
+        EXPECT_EQ(w.gm->is_relax, resting);
+        EXPECT_EQ(w.text_killed->text, "-1");
+    }
 }
 
 TEST(DirectorTest, ConfirmPanelOpensClosesAndMenuLeavesTheRun) {

@@ -1,10 +1,10 @@
 // Saved-progress keys built at run time: plain decimal numbers, no leading zeros.
+#include "run/prefs_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "run/prefs_keys.h"
 
 namespace zd {
 namespace {
@@ -28,7 +28,8 @@ TEST(RunPrefsKeysTest, FixedKeysAreDistinctAndOnlySettingsAndPriceAreFloats) {
         if (key.type == prefs_keys::KeyType::Float) floats.insert(std::string(key.name));
     }
     EXPECT_EQ(names.size(), 30u);
-    EXPECT_EQ(floats, (std::set<std::string>{"rate_price", "sensi", "s_master", "s_music", "s_sfx"}));
+    EXPECT_EQ(floats,
+              (std::set<std::string>{"rate_price", "sensi", "s_master", "s_music", "s_sfx"}));
 }
 
 }  // namespace

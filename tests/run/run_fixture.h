@@ -28,7 +28,7 @@ namespace zd::test {
 // The player's body without its own frame: it stands where the test puts it, keeps full gauges
 // and only takes damage (through the real damage intake).
 class StandInPlayer : public Player {
-public:
+  public:
     ~StandInPlayer() override {
         if (instance == this) instance = nullptr;
     }
@@ -84,7 +84,7 @@ struct RunOptions {
 };
 
 class RunWorld {
-public:
+  public:
     explicit RunWorld(RunOptions o = {});
     // Runs the creation hooks and the first frame.
     void begin() { frame(); }
@@ -110,8 +110,8 @@ public:
     spawn_re* re = nullptr;
     gamemanager* gm = nullptr;
     SceneObject *notice = nullptr, *map = nullptr, *panel = nullptr;
-    UiText *text_time = nullptr, *text_killed = nullptr, *text_wave = nullptr,
-           *text_case = nullptr, *text_score = nullptr;
+    UiText *text_time = nullptr, *text_killed = nullptr, *text_wave = nullptr, *text_case = nullptr,
+           *text_score = nullptr;
     std::vector<SceneObject*> spawn_points;
 };
 

@@ -17,7 +17,16 @@ int run_desktop(Engine& engine, const Options& o) {
     config.width = o.width, config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
+    if (!o.screenshot.empty() && o.frames <= 0) {
+        report_error("--screenshot needs --frames N (the frame to take)");
+        return 2;
+    }
     std::string error;
+    BindingConfig checked;
+    if (!o.bindings.empty() && !load_bindings_file(o.bindings, checked, error)) {
+        report_error(error);
+        return 2;
+    }
     if (!session.open(config, error)) {
         report_error(error + "; no window can be shown here, run with --headless instead");
         return 2;
@@ -51,10 +60,6 @@ int run_desktop(Engine& engine, const Options& o) {
         last = now;
         session.step(std::clamp(dt, 1e-4f, 0.1f));
         session.present();
-    }
-    if (!o.screenshot.empty()) {
-        report_error("--screenshot needs --frames N; no picture written");
-        return 1;
     }
     return engine.scene() ? 0 : 1;
 }

@@ -294,8 +294,8 @@ std::vector<FigurePart> build_figure(const std::string& mesh, float height, Colo
 std::vector<FigurePart> build_arms(const AnimationController* a, const FigureState& s,
                                    Color color) {
     // Hands and shoulders in the arms object's space (x right, y up, z ahead of the view).
-    Vec3 hand[2] = {{-0.03f, -0.17f, 0.5f}, {0.13f, -0.19f, 0.38f}};
-    const Vec3 elbow[2] = {{-0.17f, -0.33f, 0.3f}, {0.24f, -0.34f, 0.24f}};
+    Vec3 hand[2] = {{-0.05f, -0.2f, 0.62f}, {0.15f, -0.23f, 0.5f}};
+    const Vec3 elbow[2] = {{-0.2f, -0.36f, 0.4f}, {0.3f, -0.38f, 0.32f}};
     const float cyc = 2 * kPi * s.phase;
     const bool run = flag(a, "isrun");
     const bool move = flag(a, "isforward") || flag(a, "isbackward") || flag(a, "ismoveleft") ||
@@ -317,16 +317,17 @@ std::vector<FigurePart> build_arms(const AnimationController* a, const FigureSta
         hand[1] = lerp(hand[1], {0.25f, 0.1f, 0.25f}, w);
     if (flag(a, "isdie")) hand[0].y -= 0.6f, hand[1].y -= 0.6f;
     for (auto& h : hand) h.y += bob * std::sin(cyc * 2), h.x += bob * 0.5f * std::sin(cyc);
+    const Vec3 rest[2] = {{-0.05f, -0.2f, 0.62f}, {0.15f, -0.23f, 0.5f}};
 
     Build b;
-    const Color skin = shade(color, 1.1f), sleeve = shade(color, 0.75f);
+    const Color skin = shade(color, 1.05f), sleeve{0.2f, 0.22f, 0.17f, 1};
     // Forearms from below the view to the hands; the sleeves end at the elbows.
     for (int i = 0; i < 2; ++i) {
-        Vec3 e = elbow[i] + (hand[i] - Vec3{i ? 0.13f : -0.03f, -0.18f, 0.45f}) * 0.5f;
-        Vec3 cuff = lerp(e, hand[i], 0.35f);
-        b.limb(e - normalized(hand[i] - e) * 0.12f, cuff, 0.055f, sleeve);
-        b.limb(cuff, hand[i], 0.042f, skin);
-        b.box(segment_matrix(hand[i], hand[i] + normalized(hand[i] - e) * 0.05f, 0.06f, 0.04f),
+        Vec3 e = elbow[i] + (hand[i] - rest[i]) * 0.5f;
+        Vec3 cuff = lerp(e, hand[i], 0.45f);
+        b.limb(e - normalized(hand[i] - e) * 0.1f, cuff, 0.05f, sleeve);
+        b.limb(cuff, hand[i], 0.036f, skin);
+        b.box(segment_matrix(hand[i], hand[i] + normalized(hand[i] - e) * 0.05f, 0.05f, 0.035f),
               skin);
     }
     return std::move(b.parts);

@@ -47,9 +47,10 @@ void draw_image(ImDrawList& dl, const UiBox& b, const UiImage& img, ImU32 col) {
     }
     UiBox k = fill_box(b, img);
     if (img.round) {
-        dl.PushClipRect(ImVec2(k.x, k.y), ImVec2(k.x + k.w, k.y + k.h), true);
-        dl.AddCircleFilled(c, std::min(b.w, b.h) * 0.5f, col, 40);
-        dl.PopClipRect();
+        const bool part = f < 1 && img.fill_method != FillMethod::None;
+        if (part) dl.PushClipRect(ImVec2(k.x, k.y), ImVec2(k.x + k.w, k.y + k.h), true);
+        dl.AddCircleFilled(c, std::min(b.w, b.h) * 0.5f, col, 48);
+        if (part) dl.PopClipRect();
     } else {
         float rounding = std::min(k.h, k.w) * 0.12f;
         dl.AddRectFilled(ImVec2(k.x, k.y), ImVec2(k.x + k.w, k.y + k.h), col,

@@ -1,0 +1,98 @@
+#include "platform/desktop/scene_collect.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/animation_controller.h"
+#include "platform/engine.h"
+
+namespace zd {
+namespace {
+
+class DesktopSceneCollect : public ::testing::Test {
+  protected:
+    DesktopSceneCollect() { scene = &engine.start_empty_scene("collect"); }
+    SceneObject& camera(const char* name, int depth, float fov) {
+        SceneObject& o = scene->create(name);
+        auto& c = o.add<Camera>();
+        c.depth = depth;
+        c.field_of_view = fov;
+        return o;
+    }
+    gfx::FrameScene collect() {
+        gfx::FrameScene f;
+        collector.collect(*scene, 0.02f, 16.0f / 9, f);
+        return f;
+    }
+    Engine engine;
+    Scene* scene = nullptr;
+    gfx::SceneCollector collector;
+};
+
+TEST_F(DesktopSceneCollect, TheEnabledCameraWithTheHighestDepthGivesTheView) {
+    camera("low", 0, 50).set_position({1, 0, 0});
+    SceneObject& high = camera("high", 2, 70);
+    high.set_position({2, 0, 0});
+    SceneObject& off = camera("off", 5, 30);
+    off.get<Camera>()->enabled = false;
+    SceneObject& hidden = camera("hidden", 9, 20);
+    hidden.set_active(false);
+    scene->flush_creations();
+    gfx::FrameScene f = collect();
+    EXPECT_TRUE(f.has_camera);
+    EXPECT_FLOAT_EQ(f.fov, 70);
+    EXPECT_FLOAT_EQ(f.eye.x, 2);
+}
+
+TEST_F(DesktopSceneCollect, OverlaysFollowNamedObjectsAndTheHudAnimator) {
+    SceneObject& nv = scene->create("night_vision");
+    SceneObject& scope = scene->create("cam_sniper");
+    scope.set_active(false);
+    auto& hud = scene->create("hud").add<AnimationController>();
+    hud.rig = "hud";
+    scene->flush_creations();
+    gfx::FrameScene f = collect();
+    EXPECT_TRUE(f.night_vision);
+    EXPECT_FALSE(f.sniper_scope);
+    EXPECT_FLOAT_EQ(f.hit_flash, 0);
+    nv.set_active(false);
+    scope.set_active(true);
+    hud.set_trigger("is_get_hit");
+    f = collect();
+    EXPECT_FALSE(f.night_vision);
+    EXPECT_TRUE(f.sniper_scope);
+    EXPECT_FLOAT_EQ(f.hit_flash, 1);
+    for (int i = 0; i < 30; ++i) engine.frame(0.02f);
+    EXPECT_FLOAT_EQ(collect().hit_flash, 0);
+}
+
+TEST_F(DesktopSceneCollect, AStunShakesTheViewForAMoment) {
+    SceneObject& cam = camera("cam", 0, 60);
+    auto& anim = cam.add<AnimationController>();
+    anim.rig = "camera";
+    scene->flush_creations();
+    engine.frame(0.02f);
+    Quat still = collect().rotation;
+    anim.set_trigger("is_get_stun");
+    engine.frame(0.1f);
+    EXPECT_FALSE(collect().rotation == still);
+    for (int i = 0; i < 40; ++i) engine.frame(0.02f);
+    EXPECT_TRUE(collect().rotation == still);
+}
+
+TEST_F(DesktopSceneCollect, OnlyTheNearestLightsAreKept) {
+    camera("cam", 0, 60);
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& l = scene->create("lamp");
+        l.set_position({0, 0, static_cast<float>(i * 10)});
+        l.add<Light>().range = 5;
+    }
+    scene->create("off").add<Light>().enabled = false;
+    scene->flush_creations();
+    gfx::FrameScene f = collect();
+    ASSERT_EQ(f.lights.size(), static_cast<size_t>(gfx::kMaxPointLights));
+    for (size_t i = 0; i < f.lights.size(); ++i)
+        EXPECT_FLOAT_EQ(f.lights[i].position.z, static_cast<float>(i * 10));
+}
+
+}  // namespace
+}  // namespace zd
