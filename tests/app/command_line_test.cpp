@@ -1,6 +1,7 @@
 // The zdays program as a user or a script runs it: flags, errors and the headless report.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,10 @@ std::string binary() {
 // Runs the game binary with arguments (already quoted for the shell, test-only values).
 ProgramRun run(const std::string& args) {
     ProgramRun r;
-    std::string err_file = testing::TempDir() + "zdays_stderr.txt";
+    // ctest runs tests in parallel processes: every run gets files of its own.
+    static int counter = 0;
+    std::string err_file = testing::TempDir() + "zdays_stderr_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++counter) + ".txt";
     std::string cmd = "'" + binary() + "' " + args + " 2>'" + err_file + "'";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -38,6 +42,7 @@ ProgramRun run(const std::string& args) {
         while ((n = fread(buf.data(), 1, buf.size(), e)) > 0) r.err.append(buf.data(), n);
         fclose(e);
     }
+    std::remove(err_file.c_str());
     return r;
 }
 
@@ -45,7 +50,8 @@ class CommandLine : public testing::Test {
   protected:
     void SetUp() override {
         if (binary().empty()) GTEST_SKIP() << "ZDAYS_BIN is not set (run through ctest)";
-        prefs = "--prefs '" + testing::TempDir() + "zdays_cli_prefs.sqlite3'";
+        prefs = "--prefs '" + testing::TempDir() + "zdays_cli_prefs_" + std::to_string(getpid()) +
+                ".sqlite3'";
     }
     std::string prefs;
 };

@@ -106,10 +106,11 @@ TEST(ZombieTest, WhileThePlayerIsDeadAChasingZombieKeepsRunningItsWay) {
     w.player->isdie = true;
     w.player_obj->set_position({10, 0.9f, 0});  // the zombie no longer turns after it
     const Vec3 heading = z.object().forward();
+    const float was = z.object().position().z;
     w.frames(25);
     EXPECT_TRUE(z.isrun);
     EXPECT_GT(dot(z.object().forward(), heading), 0.999f);
-    EXPECT_LT(z.object().position().z, 18.0f);
+    EXPECT_LT(z.object().position().z, was - 0.7f);  // 0.5 s at 2 m/s
 }
 
 TEST(ZombieTest, WanderPhaseRunsDownAtTwiceTheFrameTime) {
