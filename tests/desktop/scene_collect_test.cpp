@@ -79,6 +79,25 @@ TEST_F(DesktopSceneCollect, AStunShakesTheViewForAMoment) {
     EXPECT_TRUE(collect().rotation == still);
 }
 
+TEST_F(DesktopSceneCollect, MovingBodiesAndWhatTheyCarryAreDrawnAheadByTheUnsteppedTime) {
+    SceneObject& player = scene->create("player");
+    auto& body = player.add<RigidBody>();
+    body.set_use_gravity(false);
+    SceneObject& cam = camera("cam", 0, 60);
+    cam.set_parent(&player);
+    scene->create("crate").add<MeshRenderer>();
+    scene->flush_creations();
+    body.set_velocity({10, 0, 0});
+    gfx::FrameScene f;
+    collector.collect(*scene, 0.02f, 1, f, 0.01f);
+    EXPECT_NEAR(f.eye.x, 0.1f, 1e-5f);
+    const auto& boxes = f.instances[static_cast<size_t>(gfx::UnitMesh::Box)];
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FLOAT_EQ(boxes[0].model.at(0, 3), 0);  // the crate has no body: drawn where it is
+    collector.collect(*scene, 0.02f, 1, f, 0);
+    EXPECT_FLOAT_EQ(f.eye.x, 0);
+}
+
 TEST_F(DesktopSceneCollect, OnlyTheNearestLightsAreKept) {
     camera("cam", 0, 60);
     for (int i = 0; i < 12; ++i) {

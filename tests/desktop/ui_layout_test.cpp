@@ -53,7 +53,7 @@ TEST(DesktopUiLayout, WorldSpaceRectsFollowTheirObjectOnScreen) {
     ASSERT_NE(n, nullptr);
     EXPECT_NEAR(n->box.centre().x, 640, 0.5f);
     EXPECT_NEAR(n->box.centre().y, 360, 0.5f);
-    EXPECT_FLOAT_EQ(n->box.w, 90);
+    EXPECT_FLOAT_EQ(n->box.w, 90 * 0.6f);  // 10 m away: shown smaller
     EXPECT_EQ(l.find(&behind), nullptr);
     EXPECT_EQ(layout_ui(s, 1280, 720).find(&bar), nullptr);  // no camera, no world UI
 }

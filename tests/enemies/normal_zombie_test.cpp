@@ -35,8 +35,8 @@ TEST(ZombieTest, CreationScalesByTheDaysStrength) {
     for (const Case& c : cases) {
         RunWorld w = quiet_run(false);
         gamemanager::wave_power = c.wave_power;
-        ZombieSpec spec;
-        Normal_zombie& z = w.add_zombie({30, 0.9f, 0}, spec);
+        ZombieKind kind;
+        Normal_zombie& z = w.add_zombie({30, 0.9f, 0}, kind);
         w.begin();
         EXPECT_EQ(z.meat, c.meat) << "day " << c.wave_power;
         EXPECT_FLOAT_EQ(z.enemy_hp_max, 100.0f + 10 * c.wave_power);
@@ -48,7 +48,7 @@ TEST(ZombieTest, CreationScalesByTheDaysStrength) {
 
 TEST(ZombieTest, CreationPicksItsLookAndFindsThePlayer) {
     RunWorld w = quiet_run(false);
-    Normal_zombie& z = w.add_zombie({30, 0.9f, 4}, ZombieSpec{});
+    Normal_zombie& z = w.add_zombie({30, 0.9f, 4}, ZombieKind{});
     w.begin();
     EXPECT_EQ(z.Target, w.player_obj);
     EXPECT_EQ(z.rb, z.object().get<RigidBody>());
@@ -77,9 +77,9 @@ TEST(ZombieTest, ChasesStandsOrWandersByDistanceAndWounds) {
     };
     for (const Case& c : cases) {
         RunWorld w = quiet_run();
-        ZombieSpec spec;
-        spec.distance_run = c.distance_run;
-        Normal_zombie& z = w.add_zombie({c.at, 0.9f, 0}, spec);
+        ZombieKind kind;
+        kind.distance_run = c.distance_run;
+        Normal_zombie& z = w.add_zombie({c.at, 0.9f, 0}, kind);
         w.begin();
         if (c.wounded) z.takedmg(1);
         w.frames(25);
@@ -97,9 +97,9 @@ TEST(ZombieTest, ChasesStandsOrWandersByDistanceAndWounds) {
 
 TEST(ZombieTest, WhileThePlayerIsDeadAChasingZombieKeepsRunningItsWay) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.distance_run = 30;
-    Normal_zombie& z = w.add_zombie({0, 0.9f, 20}, spec);
+    ZombieKind kind;
+    kind.distance_run = 30;
+    Normal_zombie& z = w.add_zombie({0, 0.9f, 20}, kind);
     w.begin();
     w.frames(10);
     ASSERT_TRUE(z.isrun);
@@ -115,9 +115,9 @@ TEST(ZombieTest, WhileThePlayerIsDeadAChasingZombieKeepsRunningItsWay) {
 
 TEST(ZombieTest, WanderPhaseRunsDownAtTwiceTheFrameTime) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.min_time_walking = spec.max_time_walking = 6;
-    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.min_time_walking = kind.max_time_walking = 6;
+    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, kind);
     w.begin();
     float ended_at = -1;
     float last = z.time_walking;
@@ -133,12 +133,12 @@ TEST(ZombieTest, WanderPhaseRunsDownAtTwiceTheFrameTime) {
 
 TEST(ZombieTest, BiteTimerKeepsItsPartialCountOutOfReach) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.sp = 0;  // stays where it is
-    spec.dmg = 7.9f;
-    spec.time_atk = 1.5f;
-    spec.dis_atk = 1.5f;
-    w.add_zombie({1.0f, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.sp = 0;  // stays where it is
+    kind.dmg = 7.9f;
+    kind.time_atk = 1.5f;
+    kind.dis_atk = 1.5f;
+    w.add_zombie({1.0f, 0.9f, 0}, kind);
     const float dt = 0.125f;  // exact in binary: the timer sums without drift
     w.frames(8, dt);          // 1.0 s in reach
     EXPECT_FLOAT_EQ(w.player->curr_hp, 100);
@@ -158,10 +158,10 @@ TEST(ZombieTest, BiteTimerKeepsItsPartialCountOutOfReach) {
 
 TEST(ZombieTest, BiteThatMeetsNoPlayerDealsNothing) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.sp = 0;
-    spec.time_atk = 0.1f;
-    w.add_zombie({1.0f, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.sp = 0;
+    kind.time_atk = 0.1f;
+    w.add_zombie({1.0f, 0.9f, 0}, kind);
     w.player_obj->layer = 0;  // off the bitten layer
     w.begin();
     w.frames(20);
@@ -172,12 +172,12 @@ TEST(ZombieTest, BiteThatMeetsNoPlayerDealsNothing) {
 
 TEST(ZombieTest, DodgeStartsWhenTheChaseTimerRunsOutAndEndsAfterItsDuration) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.min_time_step = spec.max_time_step = 0.2f;
-    spec.max_time_effect_step = 0.5f;
-    spec.force_step = 6000;
-    spec.sp = 0;
-    Normal_zombie& z = w.add_zombie({8, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.min_time_step = kind.max_time_step = 0.2f;
+    kind.max_time_effect_step = 0.5f;
+    kind.force_step = 6000;
+    kind.sp = 0;
+    Normal_zombie& z = w.add_zombie({8, 0.9f, 0}, kind);
     w.begin();
     int frames_to_dodge = 0;
     while (!z.is_step && frames_to_dodge < 50) {
@@ -198,10 +198,10 @@ TEST(ZombieTest, DodgeStartsWhenTheChaseTimerRunsOutAndEndsAfterItsDuration) {
 
 TEST(ZombieTest, HeadingStepsOneDegreeByNumericDifference) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.distance_run = 0;
-    spec.sp_walking = 0;
-    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.distance_run = 0;
+    kind.sp_walking = 0;
+    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, kind);
     z.object().set_euler_angles({0, 350, 0});
     z.first_circle = 2;
     z.ran = 10;
@@ -222,9 +222,9 @@ TEST(ZombieTest, DeathGivesItsRewardsOnceAndTheCorpseStillCountsDamage) {
     const Case cases[] = {{{15, 15}}, {{10}}};  // 10 to -20 in one frame; exactly 0
     for (const Case& c : cases) {
         RunWorld w = quiet_run();
-        ZombieSpec spec;
-        spec.enemy_hp_max = 10;
-        Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, spec);
+        ZombieKind kind;
+        kind.enemy_hp_max = 10;
+        Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, kind);
         w.begin();
         w.gm->curr_quantity = 1;
         int total = 0;
@@ -261,7 +261,7 @@ TEST(ZombieTest, DeathGivesItsRewardsOnceAndTheCorpseStillCountsDamage) {
 
 TEST(ZombieTest, CorpseIsRemovedSevenSecondsAfterDeath) {
     RunWorld w = quiet_run();
-    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, ZombieSpec{});
+    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, ZombieKind{});
     SceneObject* body = &z.object();
     const float dt = 0.125f;
     w.begin();
@@ -279,11 +279,11 @@ TEST(ZombieTest, CorpseIsRemovedSevenSecondsAfterDeath) {
 
 TEST(ZombieTest, HealthBarShowsOnceWoundedNearThePlayer) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.sp = 0;
-    spec.distance_run = 0;
-    Normal_zombie& near = w.add_zombie({6, 0.9f, 0}, spec);
-    Normal_zombie& far = w.add_zombie({0, 0.9f, 20}, spec);
+    ZombieKind kind;
+    kind.sp = 0;
+    kind.distance_run = 0;
+    Normal_zombie& near = w.add_zombie({6, 0.9f, 0}, kind);
+    Normal_zombie& far = w.add_zombie({0, 0.9f, 20}, kind);
     w.begin();
     w.frames(3);
     EXPECT_FALSE(near.hp_object->active_self());  // full health: no bar, even close by
@@ -298,11 +298,11 @@ TEST(ZombieTest, HealthBarShowsOnceWoundedNearThePlayer) {
 
 TEST(ZombieTest, TrailingBarStepsAtMostEveryTenthOfASecondAndSnaps) {
     RunWorld w = quiet_run();
-    ZombieSpec spec;
-    spec.sp = 0;
-    spec.speed_missing_hp_bar = 50;
-    spec.missing_hp_time = 100;
-    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, spec);
+    ZombieKind kind;
+    kind.sp = 0;
+    kind.speed_missing_hp_bar = 50;
+    kind.missing_hp_time = 100;
+    Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, kind);
     w.begin();
     z.takedmg(50);
     float last_value = z.missing_hp_time;

@@ -22,11 +22,11 @@ ObjectTemplate marker_template(const std::string& name, const std::string& tag) 
 
 }  // namespace
 
-ObjectTemplate zombie_template(const ZombieSpec& spec, std::string name) {
-    return ObjectTemplate(std::move(name), [spec](SceneObject& root) {
+ObjectTemplate zombie_template(const ZombieKind& kind, std::string name) {
+    return ObjectTemplate(std::move(name), [kind](SceneObject& root) {
         Scene& s = root.scene();
-        root.tag = spec.tag;
-        Collider::add_capsule(root, 0.4f, spec.height);
+        root.tag = kind.tag;
+        Collider::add_capsule(root, 0.4f, kind.height);
         auto& body = root.add<RigidBody>();
         body.set_mass(60);
         body.set_freeze_rotation(true);
@@ -45,28 +45,28 @@ ObjectTemplate zombie_template(const ZombieSpec& spec, std::string name) {
         auto& fill_img = fill.add<UiImage>();
 
         auto& z = root.add<Normal_zombie>();
-        z.enemy_hp_max = spec.enemy_hp_max;
-        z.meat = spec.meat;
-        z.dmg = spec.dmg;
-        z.sp = spec.sp;
-        z.sp_walking = spec.sp_walking;
-        z.distance_run = spec.distance_run;
-        z.dis_atk = spec.dis_atk;
-        z.time_atk = spec.time_atk;
-        z.min_time_step = spec.min_time_step;
-        z.max_time_step = spec.max_time_step;
-        z.force_step = spec.force_step;
-        z.max_time_effect_step = spec.max_time_effect_step;
-        z.min_scream = spec.min_scream;
-        z.max_scream = spec.max_scream;
-        z.min_time_turing = spec.min_time_turing;
-        z.max_time_turing = spec.max_time_turing;
-        z.min_y_turn = spec.min_y_turn;
-        z.max_y_turn = spec.max_y_turn;
-        z.min_time_walking = spec.min_time_walking;
-        z.max_time_walking = spec.max_time_walking;
-        z.missing_hp_time = spec.missing_hp_time;
-        z.speed_missing_hp_bar = spec.speed_missing_hp_bar;
+        z.enemy_hp_max = kind.enemy_hp_max;
+        z.meat = kind.meat;
+        z.dmg = kind.dmg;
+        z.sp = kind.sp;
+        z.sp_walking = kind.sp_walking;
+        z.distance_run = kind.distance_run;
+        z.dis_atk = kind.dis_atk;
+        z.time_atk = kind.time_atk;
+        z.min_time_step = kind.min_time_step;
+        z.max_time_step = kind.max_time_step;
+        z.force_step = kind.force_step;
+        z.max_time_effect_step = kind.max_time_effect_step;
+        z.min_scream = kind.min_scream;
+        z.max_scream = kind.max_scream;
+        z.min_time_turing = kind.min_time_turing;
+        z.max_time_turing = kind.max_time_turing;
+        z.min_y_turn = kind.min_y_turn;
+        z.max_y_turn = kind.max_y_turn;
+        z.min_time_walking = kind.min_time_walking;
+        z.max_time_walking = kind.max_time_walking;
+        z.missing_hp_time = kind.missing_hp_time;
+        z.speed_missing_hp_bar = kind.speed_missing_hp_bar;
         z.mate = {Material{"zombie_green", {0.3f, 0.5f, 0.3f, 1}},
                   Material{"zombie_grey", {0.5f, 0.5f, 0.5f, 1}}};
         z.skin = &skin;
@@ -154,7 +154,7 @@ RunWorld::RunWorld(RunOptions o) {
         }
         gm->spawn_point = spawn_points;
         gm->enemy = {zombie_template(o.zombie)};
-        ZombieSpec big = o.zombie;
+        ZombieKind big = o.zombie;
         big.tag = "boss";
         big.enemy_hp_max *= 3;
         big.height = 2.6f;
@@ -181,8 +181,8 @@ RunWorld::RunWorld(RunOptions o) {
     s->flush_creations();
 }
 
-Normal_zombie& RunWorld::add_zombie(Vec3 at, const ZombieSpec& spec) {
-    SceneObject* o = s->instantiate(zombie_template(spec), at);
+Normal_zombie& RunWorld::add_zombie(Vec3 at, const ZombieKind& kind) {
+    SceneObject* o = s->instantiate(zombie_template(kind), at);
     return *o->get<Normal_zombie>();
 }
 

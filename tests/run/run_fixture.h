@@ -43,7 +43,7 @@ class StandInPlayer : public Player {
 
 // The numbers of one zombie kind. Dodges, roars and heading changes are pushed out of reach so
 // that a test sees only what it switches on.
-struct ZombieSpec {
+struct ZombieKind {
     float enemy_hp_max = 100;
     int meat = 15;
     float dmg = 5;
@@ -66,7 +66,7 @@ struct ZombieSpec {
 };
 
 // A zombie figure: capsule body with frozen rotation, animator, skinned body, floating bar.
-ObjectTemplate zombie_template(const ZombieSpec& spec, std::string name = "zombie");
+ObjectTemplate zombie_template(const ZombieKind& kind, std::string name = "zombie");
 
 struct RunOptions {
     std::vector<float> spawn_distances{20, 22, 24, 26};  // along +x from the player
@@ -80,7 +80,7 @@ struct RunOptions {
     int resource_places = 6;
     bool with_director = true;
     bool with_spawner = true;
-    ZombieSpec zombie;
+    ZombieKind zombie;
 };
 
 class RunWorld {
@@ -93,7 +93,7 @@ class RunWorld {
         for (int i = 0; i < n; ++i) frame(dt);
     }
     // A zombie copied into the scene by hand (its creation runs with the next frame).
-    Normal_zombie& add_zombie(Vec3 at, const ZombieSpec& spec);
+    Normal_zombie& add_zombie(Vec3 at, const ZombieKind& kind);
     std::vector<Normal_zombie*> zombies() const { return s->find_behaviours<Normal_zombie>(); }
     std::vector<Normal_zombie*> living_zombies() const;
     int count_tag(const std::string& tag) const { return int(s->find_with_tag(tag).size()); }

@@ -104,7 +104,8 @@ void DesktopSession::draw() {
     if (w <= 0 || h <= 0) return;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     if (Scene* s = engine_.scene())
-        collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_);
+        collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
+                           engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
         frame_ = gfx::FrameScene{};
     if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);

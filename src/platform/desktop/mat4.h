@@ -21,8 +21,9 @@ Mat4 view_matrix(Vec3 eye, Quat rotation);
 Mat4 perspective(float fov_deg, float aspect, float near_clip, float far_clip);
 Mat4 inverse(const Mat4& a);
 
-// Projects a world point with a view-projection matrix to window pixels (+y down). Returns false
-// when the point lies behind the camera.
-bool project_to_window(const Mat4& view_proj, Vec3 p, float width, float height, Vec2& out);
+// Projects a world point with a view-projection matrix to window pixels (+y down), with its
+// distance along the view in `depth` if given. Returns false when the point lies behind the camera.
+bool project_to_window(const Mat4& view_proj, Vec3 p, float width, float height, Vec2& out,
+                       float* depth = nullptr);
 
 }  // namespace zd::gfx

@@ -77,7 +77,7 @@ size_t FrameScene::instance_count() const {
     return n;
 }
 
-void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out) {
+void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead) {
     if (scene_ != &scene) figures_.clear(), scene_ = &scene;
     out = FrameScene{};
     const Camera* best = nullptr;
@@ -90,12 +90,23 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     std::vector<Candidate> lights;
     std::vector<const SceneObject*> figures;
 
+    lead_.clear();
+    auto ahead = [&](const SceneObject* o) {
+        auto it = lead_.find(o);
+        return it == lead_.end() ? Vec3{} : it->second;
+    };
     for (SceneObject* o : scene.live_objects()) {
         if (!o->active_in_hierarchy()) continue;
+        if (lead > 0) {  // parents come before their children
+            auto* body = o->get<RigidBody>();
+            Vec3 off = body && !body->is_kinematic() ? body->velocity() * lead
+                                                     : (o->parent() ? ahead(o->parent()) : Vec3{});
+            if (off.x != 0 || off.y != 0 || off.z != 0) lead_[o] = off;
+        }
         if (o->name == "night_vision") out.night_vision = true;
         if (o->name == "cam_sniper") out.sniper_scope = true;
         if (o->tag == "enemy" || o->tag == "police")
-            out.enemies.push_back({o->position(), o->tag == "police"});
+            out.enemies.push_back({o->position() + ahead(o), o->tag == "police"});
         if (auto* a = o->get<AnimationController>(); a && a->rig == "hud")
             out.hit_flash = std::max(out.hit_flash, 1 - a->since_trigger("is_get_hit") / 0.45f);
         if (auto* c = o->get<Camera>(); c && c->enabled && (!best || c->depth > best->depth))
@@ -106,7 +117,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
             if (l->kind == LightKind::Directional) {
                 if (!moon_set) out.moon_dir = o->forward(), out.moon_color = c, moon_set = true;
             } else {
-                lights.push_back({{o->position(), l->range, c}, 0});
+                lights.push_back({{o->position() + ahead(o), l->range, c}, 0});
             }
         }
         auto* mesh = o->get<MeshRenderer>();
@@ -117,7 +128,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     if (best) {
         const SceneObject& co = best->object();
         out.has_camera = true;
-        out.eye = co.position();
+        out.eye = co.position() + ahead(&co);
         out.rotation = co.rotation();
         out.fov = best->field_of_view;
         out.near_clip = best->near_clip;
@@ -149,7 +160,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         out.lights.push_back(lights[i].light);
 
     for (const SceneObject* o : figures) {
-        Mat4 world = pose_matrix(o->position(), o->rotation(), o->lossy_scale());
+        Mat4 world = pose_matrix(o->position() + ahead(o), o->rotation(), o->lossy_scale());
         if (auto* m = o->get<MeshRenderer>(); m && m->visible) add_mesh(out, world, *m);
         auto* skin = o->get<SkinnedMesh>();
         if (!skin || !skin->visible) continue;

@@ -10,6 +10,7 @@
 #include "platform/desktop/figures.h"
 #include "platform/desktop/mat4.h"
 #include "platform/desktop/meshes.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
 
@@ -56,12 +57,16 @@ struct FrameScene {
 class SceneCollector {
   public:
     // dt: scaled seconds since the last collect (figures' motion and blending). `aspect` is
-    // width / height of the view.
-    void collect(Scene& scene, float dt, float aspect, FrameScene& out);
+    // width / height of the view. `lead`: scaled seconds of the frame that the physics has not
+    // stepped yet (the clock's leftover); moving bodies, and everything they carry, are drawn
+    // that far along their velocity so motion stays smooth when frames and physics steps
+    // do not line up.
+    void collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead = 0);
 
   private:
     const Scene* scene_ = nullptr;
     std::map<const void*, FigureState> figures_;
+    std::map<const SceneObject*, Vec3> lead_;
     float bob_phase_ = 0;
 };
 

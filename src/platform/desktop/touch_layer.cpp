@@ -87,6 +87,10 @@ void TouchLayer::finger_down(int64_t id, Vec2 px) {
 void TouchLayer::finger_move(int64_t id, Vec2 px) {
     Finger* f = find(id);
     if (!f) return;
+    if (f->target && !exists(f->target)) {  // its control was destroyed under the finger
+        f->joystick = nullptr, f->area = nullptr, f->button = nullptr, f->slider = nullptr;
+        f->target = nullptr;
+    }
     if (f->joystick) update_joystick(*f, px);
     if (f->area) f->pending.x += px.x - f->last.x, f->pending.y += px.y - f->last.y;
     if (f->slider) update_slider(*f, px);
@@ -97,6 +101,10 @@ void TouchLayer::finger_up(int64_t id, Vec2 px) {
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.id == id; });
     if (it == fingers_.end()) return;
     Finger f = *it;
+    if (f.target && !exists(f.target)) {
+        fingers_.erase(it);
+        return;
+    }
     if (f.area) {  // motion of the last moment still counts for this frame
         finger_move(id, px);
         f = *find(id);
@@ -131,6 +139,7 @@ void TouchLayer::cancel_all(bool notify) {
         return;
     }
     for (Finger& f : old) {
+        if (f.target && !exists(f.target)) continue;
         if (f.joystick) f.joystick->release();
         if (f.button) f.button->release();
     }

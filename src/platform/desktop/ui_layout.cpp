@@ -8,6 +8,9 @@ namespace zd {
 
 namespace {
 
+// World-space UI shows its reference size at this distance (metres).
+constexpr float kWorldUiDistance = 6;
+
 struct Ctx {
     UiLayout& out;
     UiBox screen;
@@ -45,12 +48,15 @@ void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* j
     if (r->screen) {
         box = c.screen;
     } else if (r->world_space) {
+        // Placed at the object, shrinking with distance as a sign in the world would.
         Vec2 p;
-        if (!c.view_proj ||
-            !gfx::project_to_window(*c.view_proj, o.position(), c.out.width, c.out.height, p))
+        float depth = 1;
+        if (!c.view_proj || !gfx::project_to_window(*c.view_proj, o.position(), c.out.width,
+                                                    c.out.height, p, &depth))
             return;
-        box = {p.x - l.size.x * s * l.pivot.x, p.y - l.size.y * s * l.pivot.y, l.size.x * s,
-               l.size.y * s};
+        const float k = s * std::clamp(kWorldUiDistance / depth, 0.25f, 1.5f);
+        box = {p.x - l.size.x * k * l.pivot.x, p.y - l.size.y * k * l.pivot.y, l.size.x * k,
+               l.size.y * k};
     } else {
         float ax = parent.x + l.anchor.x * parent.w, ay = parent.y + l.anchor.y * parent.h;
         box = {ax + l.offset.x * s - l.pivot.x * l.size.x * s,

@@ -1,6 +1,7 @@
 // Lays the retained UI out in window pixels: UiRects on the 1280 x 720 reference canvas, scaled
 // uniformly to the window (so anchors follow the window's shape), parents' rectangles nesting
-// their children's, world-space rectangles placed at their object's projected position.
+// their children's, world-space rectangles placed at their object's projected position (at their
+// reference size 6 m away, smaller further off).
 // Shared by the UI drawing and the touch layer, so what is drawn is what is hit.
 #pragma once
 
