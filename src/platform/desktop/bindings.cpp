@@ -109,12 +109,7 @@ BindingConfig default_bindings() {
 }
 
 std::vector<std::string> Bindings::resolve(Scene& scene) {
-    // The old scene is gone: forget its controls without touching them.
-    controls_.clear();
-    move_ = nullptr, look_ = nullptr;
-    keys_.clear();
-    stick_[0] = stick_[1] = {};
-    mouse_ = {};
+    forget();  // the old scene is gone
     std::vector<std::string> missing;
     auto lookup = [&](const std::string& name) -> SceneObject* {
         if (name.empty()) return nullptr;
@@ -238,6 +233,15 @@ void Bindings::apply(float dt, const std::function<bool(const Component*)>& touc
     for (auto& [name, c] : controls_)
         if (c.joystick && c.held > 0 && exists(c.object) && !(touch_owns && touch_owns(c.joystick)))
             c.joystick->set(drag.x / 7.5f, drag.y / 7.5f);
+}
+
+void Bindings::forget() {
+    controls_.clear();
+    move_ = nullptr, look_ = nullptr;
+    keys_.clear();
+    stick_[0] = stick_[1] = {};
+    mouse_ = {};
+    move_driven_ = false;
 }
 
 void Bindings::release_all() {

@@ -67,8 +67,10 @@ class Bindings {
     // drag and turns a held fire joystick. `touch_owns` tells which controls a finger holds
     // (those are left to the finger).
     void apply(float dt, const std::function<bool(const Component*)>& touch_owns = {});
-    // Lets go of everything held (focus lost, scene change).
+    // Lets go of everything held (focus lost, pointer freed).
     void release_all();
+    // Drops the resolved controls without touching them (their scene is gone).
+    void forget();
 
   private:
     struct Control {

@@ -89,6 +89,14 @@ void DesktopSession::on_scene(Scene& s) {
     }
 }
 
+void DesktopSession::forget_scene() {
+    // The scene failed to load and the old one is gone: drop every reference into it.
+    frame_ = gfx::FrameScene{};
+    touch_.cancel_all(false);
+    layout_ = UiLayout{};
+    bindings_->forget();
+}
+
 void DesktopSession::step(float dt) {
     touch_.apply();
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
@@ -107,7 +115,7 @@ void DesktopSession::draw() {
         collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
                            engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
-        frame_ = gfx::FrameScene{};
+        forget_scene();
     if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);
 

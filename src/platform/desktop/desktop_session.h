@@ -54,6 +54,7 @@ class DesktopSession {
 
   private:
     void on_scene(Scene& s);
+    void forget_scene();
     void handle(const SDL_Event& e);
     void handle_key(const SDL_KeyboardEvent& k);
     void handle_mouse_button(const SDL_MouseButtonEvent& b);

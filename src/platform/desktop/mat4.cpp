@@ -97,8 +97,7 @@ Mat4 inverse(const Mat4& a) {
     return r;
 }
 
-bool project_to_window(const Mat4& vp, Vec3 p, float width, float height, Vec2& out,
-                       float* depth) {
+bool project_to_window(const Mat4& vp, Vec3 p, float width, float height, Vec2& out, float* depth) {
     float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
     float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
     float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);

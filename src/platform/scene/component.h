@@ -16,6 +16,8 @@ class Component {
     virtual void on_detach() {}
     // The object's active state in the hierarchy changed.
     virtual void on_active_changed(bool /*active*/) {}
+    // The object's world pose changed through the API (its own or an ancestor's move).
+    virtual void on_pose_changed() {}
 
   private:
     friend class SceneObject;

@@ -96,6 +96,7 @@ void SceneObject::touch_pose() {
         SceneObject* o = stack.back();
         stack.pop_back();
         ++o->pose_version_;
+        for (auto& c : o->components_) c->on_pose_changed();
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
 }

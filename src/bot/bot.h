@@ -1,0 +1,164 @@
+// The bot: plays a run through the touch controls, as a player's fingers would. It presses and
+// releases the on-screen buttons, pushes the movement and fire joysticks and drags the look area,
+// and it reads only what a player sees: the view (the camera), the zombies on screen, the HUD's
+// labels and bars. It never sets a behaviour's field or a class-wide flag.
+//
+// `--bot` installs it on the engine's input hooks, so it acts at the start of every frame, where
+// touches are handled.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "content/game_content.h"
+#include "platform/math.h"
+
+namespace zd {
+
+class Engine;
+class Scene;
+class SceneObject;
+class TouchArea;
+class UiButton;
+class UiImage;
+class UiText;
+class VirtualJoystick;
+
+// The controls and HUD elements of a run, found by their places under the canvas.
+struct BotControls {
+    TouchArea* look = nullptr;
+    VirtualJoystick* move = nullptr;
+    VirtualJoystick* fire_stick = nullptr;
+    UiButton* fire = nullptr;  // the fire joystick's button: held = firing
+    UiButton* aim = nullptr;
+    UiButton* reload = nullptr;
+    UiButton* jump = nullptr;
+    UiButton* genade = nullptr;
+    UiButton* run = nullptr;
+    UiButton* night = nullptr;
+    UiButton* slot[3] = {nullptr, nullptr, nullptr};  // knife, secondary gun, primary gun
+    UiButton* pause = nullptr;
+    UiText* ammo = nullptr;     // "magazine/reserve"; empty with the knife in hand
+    UiText* grenades = nullptr;  // "count/capacity"
+    UiText* hp = nullptr;
+    UiImage* stamina = nullptr;  // the stamina bar's fill
+    SceneObject* camera = nullptr;
+    bool complete() const;
+};
+
+// Finds the controls of the scene; missing pieces stay null (see BotControls::complete).
+BotControls find_bot_controls(Scene& s);
+// The names of the controls `find_bot_controls` could not find, comma-separated.
+std::string missing_bot_controls(Scene& s);
+
+// What the player sees in one frame.
+struct BotView {
+    Vec3 eye;   // the camera's position
+    Vec3 look;  // the camera's forward direction
+    float hp = 0;
+    float stamina = 0;  // 0..1
+    bool gun = false;   // the ammo label shows a gun in hand
+    int mag = 0, reserve = 0;
+    int grenades = 0;
+    std::vector<Vec3> zombies;   // living ones (feet)
+    std::vector<Vec3> barrels;   // things that blow up when shot
+};
+
+// Reads "12/60" into (12, 60); false for any other text (the knife shows none).
+bool parse_count_pair(const std::string& text, int& first, int& second);
+
+// The bot's own tally of what its touches made happen.
+struct BotCounts {
+    int shots = 0;     // cartridges spent: each drop of the magazine label while firing
+    int reloads = 0;   // reloads finished: the magazine label rising after a reload tap
+    int swaps = 0;     // weapon slot taps that changed the weapon in hand
+    int grenades = 0;  // grenade taps that threw one: the grenade label going down
+};
+
+class Bot {
+  public:
+    explicit Bot(Engine& engine) : engine_(engine) {}
+    // One frame of touches; called from the engine's input hooks.
+    void step();
+    // Forgets the controls and the plan (the scene changed).
+    void reset();
+    const BotCounts& counts() const { return counts_; }
+    // Adds the counts to a headless report.
+    void report(nlohmann::json& out) const;
+
+    // Tunables.
+    float gun_range = 32;         // metres: fire at zombies nearer than this
+    float knife_range = 2.0f;     // metres: take the knife when a zombie is this close
+    float keep_distance = 7;      // metres: back off from zombies nearer than this
+    float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
+    float swap_time = 2.1f;       // seconds a swap keeps the hands busy
+    float grenade_hold = 0.75f;   // seconds the view is held for a throw
+
+  private:
+    struct Tap {
+        UiButton* button;
+        int frames;  // frames left before the finger lifts
+    };
+
+    bool bind(Scene& s);
+    BotView read_view() const;
+    void lift_fingers();
+    void tap(UiButton* b, int frames = 1);
+    void hold(UiButton* b, bool down);
+    void release_everything();
+
+    // Decisions, in the order of a frame.
+    void track_hud(const BotView& v);
+    int choose_target(const BotView& v) const;
+    void manage_weapon(const BotView& v, int target);
+    bool try_grenade(const BotView& v);
+    void aim_and_fire(const BotView& v, int target);
+    void move(const BotView& v, int target);
+    void turn_towards(const BotView& v, Vec3 point, bool firing, float max_step_px);
+
+    Engine& engine_;
+    Scene* scene_ = nullptr;
+    bool reported_missing_ = false;
+    BotControls c_;
+    std::vector<Tap> taps_;
+    BotCounts counts_;
+    float now_ = 0;
+
+    // The hands.
+    int slot_ = 0;                  // the slot in hand, as far as the bot's own taps tell
+    int last_slot_tap_ = -1;        // the slot tapped last (tapping it again swaps nothing)
+    float busy_until_ = 0;          // a swap, reload or throw keeps the hands busy until then
+    bool slot_empty_[3] = {false, false, false};
+    int mag_max_[3] = {0, 0, 0};    // the fullest magazine seen per gun slot
+    bool reloading_ = false;
+    int reload_from_ = 0;
+    bool throwing_ = false;
+    Vec3 throw_at_;
+    int grenades_before_ = 0;
+    float next_grenade_ = 0;
+
+    // Last frame's HUD, to count what changed.
+    bool had_gun_ = false;
+    int last_mag_ = -1, last_reserve_ = -1;
+    int last_grenades_ = -1;
+    bool firing_ = false;
+
+    // Movement.
+    Vec3 last_pos_;
+    float stuck_time_ = 0;
+    float strafe_sign_ = 1;
+    float next_strafe_flip_ = 0;
+    bool escaping_ = false;
+    float escape_until_ = 0;
+};
+
+// Installs a bot on the engine when the launch asked for one (setup.bot).
+void install_bot(Engine& engine, const GameSetup& setup);
+// The bot's counts for the headless report, when the engine has a bot.
+void report_bot(Engine& engine, nlohmann::json& report);
+// Hooks the bot into the launch (install_bot) and the headless report (report_bot), once.
+void register_bot_support();
+
+}  // namespace zd

@@ -1,0 +1,45 @@
+// The menu's sound: the three volume sliders that drive the engine's mixer and keep their values
+// in the store, and the two interface sounds (click and selection) that menu buttons play.
+#pragma once
+
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class UiSlider;
+
+class Music_manager : public Behaviour {
+  public:
+    ~Music_manager() override;
+    const char* type_name() const override { return "Music_manager"; }
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+
+    void start() override;
+
+    // Volume sliders, in mixer decibels (-80 silent .. 0 full); ranges come from the scene.
+    UiSlider* s_master = nullptr;
+    UiSlider* s_music = nullptr;
+    UiSlider* s_sfx = nullptr;
+    AudioSystem* mix = nullptr;  // the engine's mixer, taken at creation
+    AudioSource* source = nullptr;
+    AudioClip clip_click;
+    AudioClip clip_select;
+    static inline Music_manager* instance = nullptr;
+
+    // Each slider takes its stored value.
+    void set_value();
+    void update_master_value();
+    void update_music_value();
+    void update_sfx_value();
+    void sound_click();
+    void sound_select();
+
+  private:
+    void apply(UiSlider* slider, const char* parameter, const char* key);
+};
+
+}  // namespace zd

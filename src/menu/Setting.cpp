@@ -1,0 +1,104 @@
+#include "menu/Setting.h"
+
+#include "menu/Music_manager.h"
+#include "menu/manager_money.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services.h"
+#include "platform/ui/ui.h"
+#include "run/prefs_keys.h"
+
+namespace zd {
+
+namespace keys = prefs_keys;
+
+void Setting::fields(FieldVisitor& v) {
+    v.field("giftcode", giftcode);
+    v.field("text_field", text_field);
+    v.field("si_horizontal_sentivity", si_horizontal_sentivity);
+    v.field("delete_phrase", delete_phrase);
+    v.field("link_fb", link_fb);
+    v.field("link_chplay", link_chplay);
+    v.field("link_steam", link_steam);
+}
+
+void Setting::methods(MethodVisitor& v) {
+    v.method("update_horizontal_sentivity", [this] { update_horizontal_sentivity(); });
+    v.method("click_checked", [this] { click_checked(); });
+    v.method("click_delete", [this] { click_delete(); });
+    v.method("click_fb", [this] { click_fb(); });
+    v.method("click_chplay", [this] { click_chplay(); });
+    v.method("click_steam", [this] { click_steam(); });
+}
+
+void Setting::start() {
+    if (!prefs().has_key(keys::sensi) && si_horizontal_sentivity) {
+        UiSlider& s = *si_horizontal_sentivity;
+        s.set_value((s.min_value + s.max_value) * 0.5f);
+        // The slider reports no change when it already stood in the middle, or when the scene
+        // bound nothing to it; the camera still needs a stored sensitivity.
+        if (!prefs().has_key(keys::sensi)) update_horizontal_sentivity();
+    }
+    set_value();
+    giftcode_count = prefs().get_int(keys::giftcode_count);
+}
+
+void Setting::set_value() {
+    if (si_horizontal_sentivity)
+        si_horizontal_sentivity->set_value(prefs().get_float(keys::sensi));
+}
+
+void Setting::update_horizontal_sentivity() {
+    if (!si_horizontal_sentivity) return;
+    prefs().set_float(keys::sensi, si_horizontal_sentivity->value());
+    debug_log("co" + label(prefs().get_float(keys::sensi)));
+}
+
+bool Setting::typed(const std::string& expected) const {
+    return text_field && !expected.empty() && text_field->text == expected;
+}
+
+void Setting::sound_click() {
+    Music_manager* m = object().get<Music_manager>();
+    if (!m) m = Music_manager::instance;
+    if (m) m->sound_click();
+}
+
+void Setting::click_checked() {
+    if (!typed(giftcode) || giftcode_count > 0) return;
+    sound_click();
+    manager_money::money += 100000;
+    manager_money::pill += 10;
+    manager_money::potion1 += 10;
+    manager_money::potion2 += 10;
+    manager_money::dna += 10;
+    giftcode_count += 1;
+    manager_money::save_dna();
+    manager_money::save_money();
+    manager_money::save_potion1();
+    manager_money::save_potion2();
+    manager_money::save_pill();
+    prefs().set_int(keys::giftcode_count, giftcode_count);
+}
+
+void Setting::click_delete() {
+    if (!typed(delete_phrase)) return;
+    sound_click();
+    giftcode_count = 0;
+    prefs().delete_all();
+    manager_money::money = prefs().get_int(keys::money);
+    prefs().set_int(keys::pick_chac, 0);
+    load_scene("menu_fps");
+}
+
+void Setting::click_fb() {
+    engine().app.open_url(link_fb);
+}
+void Setting::click_chplay() {
+    engine().app.open_url(link_chplay);
+}
+void Setting::click_steam() {
+    engine().app.open_url(link_steam);
+}
+
+}  // namespace zd
