@@ -20,7 +20,7 @@
 
 namespace zd::test {
 
-inline constexpr const char* kGiftCode = "quatangsansang";  // 14 letters: kept apart from yards
+inline constexpr const char* kGiftCode = "quatangbatdau";  // 13 lowercase letters
 
 struct MenuOptions {
     bool with_settings = true;

@@ -24,7 +24,10 @@ std::string mouse_name(Uint8 button) {
         case SDL_BUTTON_MIDDLE:
             return "middle";
         default:
-            return "x" + std::to_string(button);
+            // Built in two steps: GCC 12 warns wrongly about "x" + string at -O3.
+            std::string n = "x";
+            n += std::to_string(button);
+            return n;
     }
 }
 
