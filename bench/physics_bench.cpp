@@ -1,5 +1,6 @@
 // Physics step cost with a horde: 200 upright capsules (zombie bodies) walking on a floor, each
-// given a velocity every step as the game does, plus ray casts and sphere sweeps among them.
+// given a velocity every step as the game does, plus ray casts and sphere sweeps among them; and a
+// frame of many moving bodies with many ray casts in a yard full of crates.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,6 +77,47 @@ void BM_SphereCastAmong200Capsules(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SphereCastAmong200Capsules)->Unit(benchmark::kMicrosecond);
+
+// A frame as a busy fight has it: N bodies flying back and forth over a yard of 400 static
+// crates, one step, then M ray casts (each shot or sight check is one). The cost of a frame
+// should grow with what moves and what is cast, not with how much scenery stands around.
+void BM_MovingBodiesAndRaycasts(benchmark::State& state) {
+    const int bodies = static_cast<int>(state.range(0));
+    const int casts = static_cast<int>(state.range(1));
+    Scene scene("bench");
+    for (int i = 0; i < 400; ++i) {
+        SceneObject& crate = scene.create("crate");
+        crate.set_position({(i % 20) * 3.0f - 30, 0.5f, (i / 20) * 3.0f - 30});
+        Collider::add_box(crate, {1, 1, 1});
+    }
+    std::vector<RigidBody*> movers;
+    for (int i = 0; i < bodies; ++i) {
+        SceneObject& o = scene.create("mover");
+        o.set_position({(i % 40) * 1.5f - 30, 3 + (i / 40) * 0.5f, -30});
+        Collider::add_sphere(o, 0.2f);
+        RigidBody& rb = o.add<RigidBody>();
+        rb.set_use_gravity(false);
+        movers.push_back(&rb);
+    }
+    PhysicsWorld& world = scene.physics();
+    RayHit hit;
+    int frame = 0;
+    for (auto _ : state) {
+        float dir = (frame++ / 100) % 2 ? -1.0f : 1.0f;
+        for (RigidBody* rb : movers) rb->set_velocity({0, 0, 6 * dir});
+        world.step();
+        for (int i = 0; i < casts; ++i) {
+            float x = (i % 40) * 1.5f - 30;
+            benchmark::DoNotOptimize(world.raycast({x, 3, -40}, {0, -0.05f, 1}, 100, hit));
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MovingBodiesAndRaycasts)
+    ->Args({50, 50})
+    ->Args({200, 200})
+    ->Args({800, 800})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zd

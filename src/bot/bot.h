@@ -44,6 +44,7 @@ struct BotControls {
     UiText* grenades = nullptr;  // "count/capacity"
     UiText* hp = nullptr;
     UiImage* stamina = nullptr;  // the stamina bar's fill
+    UiImage* hunger = nullptr;   // the hunger bar's fill
     SceneObject* camera = nullptr;
     bool complete() const;
 };
@@ -59,6 +60,7 @@ struct BotView {
     Vec3 look;  // the camera's forward direction
     float hp = 0;
     float stamina = 0;  // 0..1
+    float hunger = 1;   // 0..1
     bool gun = false;   // the ammo label shows a gun in hand
     int mag = 0, reserve = 0;
     int grenades = 0;
@@ -79,7 +81,7 @@ struct BotCounts {
 
 class Bot {
   public:
-    explicit Bot(Engine& engine) : engine_(engine) {}
+    explicit Bot(Engine& engine);
     // One frame of touches; called from the engine's input hooks.
     void step();
     // Forgets the controls and the plan (the scene changed).
@@ -90,11 +92,21 @@ class Bot {
 
     // Tunables.
     float gun_range = 32;         // metres: fire at zombies nearer than this
+    float shot_spacing = 1.8f;    // metres a bullet flies between two physics steps (0: ignore)
+    float muzzle_ahead = 1.15f;   // metres from the eye to where a bullet starts
+    float step_window = 0.3f;     // metres either side of a step mark that still meet the body
     float knife_range = 2.0f;     // metres: take the knife when a zombie is this close
+    float knife_reach = 1.6f;     // metres: swing the knife at zombies nearer than this
+    float knife_sweep = 40;       // degrees the view swings to each side while knifing
+    float knife_sweep_rate = 8;   // radians a second of that swing
+    float hunger_fight = 0.9f;    // below this much of the hunger bar the bot hunts for meat
+    float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
+    int knife_crowd = 1;          // the most zombies within 4 m the bot walks into with the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
     float swap_time = 2.1f;       // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;   // seconds the view is held for a throw
+    float grenade_lead = 9;       // metres a group walks toward the player before the blast
 
   private:
     struct Tap {
@@ -115,12 +127,17 @@ class Bot {
     void manage_weapon(const BotView& v, int target);
     bool try_grenade(const BotView& v);
     void aim_and_fire(const BotView& v, int target);
+    bool barrel_in_line(const BotView& v, Vec3 to) const;
+    bool at_bullet_step(float dist) const;
     void move(const BotView& v, int target);
-    void turn_towards(const BotView& v, Vec3 point, bool firing, float max_step_px);
+    // Turns the view toward a heading and a pitch (degrees; pitch > 0 looks down).
+    void turn_to(float yaw, float pitch, bool firing);
 
     Engine& engine_;
     Scene* scene_ = nullptr;
     bool reported_missing_ = false;
+    bool reported_sensi_ = false;
+    float bound_at_ = 0;
     BotControls c_;
     std::vector<Tap> taps_;
     BotCounts counts_;
@@ -135,8 +152,8 @@ class Bot {
     bool reloading_ = false;
     int reload_from_ = 0;
     bool throwing_ = false;
-    Vec3 throw_at_;
-    int grenades_before_ = 0;
+    float throw_yaw_ = 0, throw_pitch_ = 0;
+    float last_throw_ = -100;
     float next_grenade_ = 0;
 
     // Last frame's HUD, to count what changed.
@@ -144,6 +161,7 @@ class Bot {
     int last_mag_ = -1, last_reserve_ = -1;
     int last_grenades_ = -1;
     bool firing_ = false;
+    float last_fire_ = -100;
 
     // Movement.
     Vec3 last_pos_;

@@ -53,7 +53,7 @@ bool BotControls::complete() const {
     for (UiButton* b : slot)
         if (!b) return false;
     return look && move && fire_stick && fire && aim && reload && jump && genade && run &&
-           night && pause && ammo && grenades && hp && stamina && camera;
+           night && pause && ammo && grenades && hp && stamina && hunger && camera;
 }
 
 BotControls find_bot_controls(Scene& s) {
@@ -77,6 +77,7 @@ BotControls find_bot_controls(Scene& s) {
     c.grenades = component_at<UiText>(s, hud + "genade");
     c.hp = component_at<UiText>(s, hud + "hp_bg/hp_text");
     c.stamina = component_at<UiImage>(s, hud + "stamina/bar");
+    c.hunger = component_at<UiImage>(s, hud + "hunger_bg/hunger");
     c.camera = player_camera(s);
     return c;
 }
@@ -105,6 +106,7 @@ std::string missing_bot_controls(Scene& s) {
     need(c.grenades, "hud/genade (text)");
     need(c.hp, "hud/hp_bg/hp_text (text)");
     need(c.stamina, "hud/stamina/bar (image)");
+    need(c.hunger, "hud/hunger_bg/hunger (image)");
     need(c.camera, "the player's camera");
     return out;
 }
@@ -123,6 +125,7 @@ BotView Bot::read_view() const {
     int hp = 0;
     v.hp = parse_int(c_.hp->text, hp) ? static_cast<float>(hp) : 0;
     v.stamina = c_.stamina->fill_amount;
+    v.hunger = c_.hunger->fill_amount;
     v.gun = parse_count_pair(c_.ammo->text, v.mag, v.reserve);
     int capacity = 0;
     if (!parse_count_pair(c_.grenades->text, v.grenades, capacity)) v.grenades = 0;

@@ -44,8 +44,7 @@ void Setting::start() {
 }
 
 void Setting::set_value() {
-    if (si_horizontal_sentivity)
-        si_horizontal_sentivity->set_value(prefs().get_float(keys::sensi));
+    if (si_horizontal_sentivity) si_horizontal_sentivity->set_value(prefs().get_float(keys::sensi));
 }
 
 void Setting::update_horizontal_sentivity() {

@@ -8,6 +8,7 @@
 #include "player/Player_Stat.h"
 #include "player/cam.h"
 #include "player/mobile_control.h"
+#include "player/perk.h"
 
 namespace zd {
 
@@ -20,6 +21,7 @@ void register_player_behaviours(BehaviourRegistry& r) {
     r.add<FixedButton>();
     r.add<cam>();
     r.add<Mini_map>();
+    r.add<perk>();
     // The player's own sound cues live with the audio cues but come with the player.
     r.add<player_sound>();
 }

@@ -1,6 +1,42 @@
 #include "run/endgame.h"
 
+#include "menu/manager_money.h"
+#include "platform/scene/fields.h"
+#include "platform/services.h"
+#include "platform/ui/ui.h"
+#include "run/prefs_keys.h"
+
 namespace zd {
+
+namespace keys = prefs_keys;
+
+namespace {
+
+// The gold skill's bonus on collected money, in percent, and the percentage the screen shows.
+// Until the skills come into the game no run earns it.
+float gold_bonus() {
+    return 0;
+}
+float gold_rate_shown() {
+    return 0;
+}
+
+void show(UiText* to, const std::string& text) {
+    if (to) to->text = text;
+}
+
+// The wallet as the store holds it. A run entered from the main menu finds the same values in
+// the wallet already; a run started straight in a map (from the command line) would otherwise
+// add its figures to an empty wallet and store them over the player's savings.
+void load_wallet_from_store() {
+    manager_money::money = prefs().get_int(keys::money);
+    manager_money::potion1 = prefs().get_int(keys::potion1);
+    manager_money::potion2 = prefs().get_int(keys::potion2);
+    manager_money::pill = prefs().get_int(keys::pill);
+    manager_money::dna = prefs().get_int(keys::dna);
+}
+
+}  // namespace
 
 void endgame::reset() {
     time_h.clear();
@@ -12,6 +48,72 @@ void endgame::reset() {
     pill = 0;
     dna = 0;
     kill_boss = 0;
+}
+
+void endgame::fields(FieldVisitor& v) {
+    v.field("text_time", text_time);
+    v.field("text_kill", text_kill);
+    v.field("text_meat", text_meat);
+    v.field("text_dmg", text_dmg);
+    v.field("text_potion1", text_potion1);
+    v.field("text_potion2", text_potion2);
+    v.field("text_pill", text_pill);
+    v.field("text_dna", text_dna);
+    v.field("text_day", text_day);
+    v.field("text_kill_boss", text_kill_boss);
+}
+
+void endgame::methods(MethodVisitor& v) {
+    v.method("click_menu", [this] { click_menu(); });
+}
+
+// The run is merged into saved progress once, as the results scene comes up.
+void endgame::start() {
+    engine().app.set_pointer_locked(false);
+    engine().app.set_pointer_visible(true);
+    load_wallet_from_store();
+    save_re();
+    // The records are added to what the store holds, the same totals the main menu loaded.
+    prefs().set_int(keys::total_kill, prefs().get_int(keys::total_kill) + kill);
+    const int earned = meat + trunc_to_int(gold_bonus() * static_cast<float>(meat) / 100);
+    manager_money::money += earned;
+    prefs().set_int(keys::money, manager_money::money);
+    prefs().set_int(keys::boss_kill, prefs().get_int(keys::boss_kill) + kill_boss);
+    if (day >= prefs().get_int(keys::maxday)) prefs().set_int(keys::maxday, day);
+}
+
+void endgame::update() {
+    show_text();
+}
+
+void endgame::save_re() {
+    manager_money::potion1 += potion1;
+    manager_money::potion2 += potion2;
+    manager_money::pill += pill;
+    manager_money::dna += dna;
+    prefs().set_int(keys::potion1, manager_money::potion1);
+    prefs().set_int(keys::potion2, manager_money::potion2);
+    prefs().set_int(keys::pill, manager_money::pill);
+    prefs().set_int(keys::dna, manager_money::dna);
+}
+
+void endgame::show_text() {
+    const float bonus = gold_bonus() * static_cast<float>(meat) / 100;
+    show(text_time, "Thời gian chơi:" + time_h);
+    show(text_kill, "Zombie tiêu diệt:" + label(kill));
+    show(text_meat, "Số tiền thu thập:" + label(meat) + "+" + label(bonus) + "(+" +
+                        label(gold_rate_shown()) + "%)");
+    show(text_dmg, "sát thương gây ra:" + label(dmg));
+    show(text_kill_boss, "Zombie đặc biệt tiêu diệt:" + label(kill_boss));
+    show(text_day, "Sống sót trong:" + label(day) + " ngày");
+    show(text_potion1, label(potion1));
+    show(text_potion2, label(potion2));
+    show(text_pill, label(pill));
+    show(text_dna, label(dna));
+}
+
+void endgame::click_menu() {
+    load_scene("menu_fps");
 }
 
 }  // namespace zd

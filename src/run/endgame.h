@@ -1,6 +1,8 @@
-// The results screen's class. Between scenes it carries the run tallies: class-wide counters
-// that the run director zeroes when a run starts, that enemies, pick-ups and the player raise
-// during the run, and that the results screen reads after the scene change.
+// The results screen. Between scenes its class carries the run tallies: class-wide counters that
+// the run director zeroes when a run starts, that enemies, pick-ups and the player raise during
+// the run, and that the results screen reads after the scene change. When the results scene is
+// created the run is merged into saved progress, once; then the figures stay on screen until the
+// player goes back to the main menu.
 #pragma once
 
 #include <string>
@@ -9,9 +11,27 @@
 
 namespace zd {
 
+class UiText;
+
 class endgame : public Behaviour {
   public:
     const char* type_name() const override { return "endgame"; }
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+
+    void start() override;
+    void update() override;
+
+    UiText* text_time = nullptr;
+    UiText* text_kill = nullptr;
+    UiText* text_meat = nullptr;
+    UiText* text_dmg = nullptr;
+    UiText* text_potion1 = nullptr;
+    UiText* text_potion2 = nullptr;
+    UiText* text_pill = nullptr;
+    UiText* text_dna = nullptr;
+    UiText* text_day = nullptr;
+    UiText* text_kill_boss = nullptr;
 
     // ---- run tallies (class-wide; they outlive the gameplay scene) ------------------------
     static inline std::string time_h;  // the run clock's text as last shown
@@ -27,6 +47,13 @@ class endgame : public Behaviour {
 
     // Zeroes every tally of a run but `day`, and empties the clock text.
     static void reset();
+
+    // Adds the run's resources to the wallet and stores them.
+    void save_re();
+    // Writes every label from the tallies.
+    void show_text();
+    // The results screen's button: back to the main menu.
+    void click_menu();
 };
 
 }  // namespace zd

@@ -2,6 +2,7 @@
 #include "content/game_content.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,14 +104,14 @@ TEST_F(GameContent, YardWorldIsAWalledYardAtNight) {
     EXPECT_EQ(s.find("Canvas")->parent(), nullptr);
 }
 
-// The yard's main file with the world alone (the other fragments are optional): registered from
-// a content folder named by the environment, with its settings, and it runs.
+// The yard, registered from a content folder named by the environment (a copy of the game's),
+// with its settings, and it runs.
 TEST_F(GameContent, YardLoadsWithItsSettingsAndRuns) {
-    fs::path dir = fs::path(::testing::TempDir()) / "zdays_yard";
+    fs::path dir = fs::path(::testing::TempDir()) / ("zdays_yard_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
-    for (const char* f : {"yard.json", "yard_world.json"})
-        fs::copy_file(fs::path(content_dir()) / "scenes" / f, dir / "scenes" / f);
+    for (const auto& f : fs::directory_iterator(fs::path(content_dir()) / "scenes"))
+        fs::copy_file(f.path(), dir / "scenes" / f.path().filename());
     setenv("ZDAYS_CONTENT_DIR", dir.c_str(), 1);
     Engine e;
     register_game_content(e, GameSetup{});

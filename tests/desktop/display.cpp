@@ -1,6 +1,8 @@
 #include "desktop/display.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,19 +41,30 @@ bool have_xvfb() {
 
 }  // namespace
 
+bool display_impossible() {
+    const char* d = std::getenv("DISPLAY");
+    return !(d && *d) && !have_xvfb();
+}
+
 std::string ensure_display() {
     static std::string result = [] {
         const char* d = std::getenv("DISPLAY");
         if (d && *d) return std::string();
         if (!have_xvfb()) return std::string("no DISPLAY and no Xvfb binary to start one");
-        for (int n = 90; n < 110; ++n) {
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        for (int n = 90; n < 400; ++n) {
+            const std::string num = std::to_string(n);
+            const std::string sock = std::string("/tmp/.X11-unix/X").append(num);
+            const std::string lock = std::string("/tmp/.X").append(num).append("-lock");
             struct stat st {};
             if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-            std::string display = ":" + std::to_string(n);
+            const std::string display = std::string(":").append(num);
             pid_t pid = fork();
             if (pid == 0) {
+                // The server ends with the test process, even one that crashed, and keeps
+                // none of its output pipes open.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                int null = open("/dev/null", O_RDWR);
+                if (null >= 0) dup2(null, 0), dup2(null, 1), dup2(null, 2);
                 execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
                        "tcp", static_cast<char*>(nullptr));
                 _exit(127);

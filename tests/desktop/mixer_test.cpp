@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/desktop/audio_mixer.h"
+#include "platform/desktop/clip_warmup.h"
 #include "platform/engine.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/fields.h"
 
 namespace zd {
 namespace {
@@ -69,9 +73,9 @@ TEST_F(DesktopMixer, GroupsScaleWhatPlaysInDecibels) {
 }
 
 TEST_F(DesktopMixer, OneShotsLayerOverEachOtherAndTheMainClip) {
-    const float one = clip_peak("roar_1") * 0.3f;
+    const float one = clip_peak("roar_1") * 0.2f;  // three layered stay below the soft knee
     source->clip = {"roar_1"};
-    source->volume = 0.3f;
+    source->volume = 0.2f;
     source->play();
     source->play_one_shot({"roar_1"});
     source->play_one_shot({"roar_1"});
@@ -119,11 +123,55 @@ TEST_F(DesktopMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
     EXPECT_GT(peak(), 0);
 }
 
+TEST_F(DesktopMixer, APileOfLoudSoundsIsLimitedNotWrapped) {
+    for (int i = 0; i < 10; ++i) source->play_one_shot({"explosion_1"});
+    float p = peak(8192);
+    EXPECT_GT(p, 0.9f);
+    EXPECT_LE(p, 1.0f);
+}
+
 TEST_F(DesktopMixer, ClipLengthsAreTheSynthesisedOnes) {
     EXPECT_FLOAT_EQ(mixer.clip_seconds("shot_ak47"), synthesize_clip("shot_ak47").seconds());
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(0), 1);
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(-80), 0);
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(-200), 0);
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+struct Noisy : Behaviour {
+    AudioClip shot{"shot_ak47"};
+    std::vector<AudioClip> roars{{"roar_1"}, {""}, {"roar_2"}};
+    int count = 3;
+    const char* type_name() const override { return "Noisy"; }
+    void fields(FieldVisitor& v) override {
+        v.field("shot", shot);
+        v.field("roars", roars);
+        v.field("count", count);
+    }
+};
+
+TEST(DesktopClipWarmup, FindsTheScenesClipsAndMakesThemAhead) {
+    Engine e;
+    Scene& s = e.start_empty_scene("warm");
+    SceneObject& o = s.create("zombie");
+    o.add<Noisy>();
+    o.add<AudioSource>().clip = {"heli_rotor"};
+    s.flush_creations();
+    std::vector<std::string> names = clip_names_in(s);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"heli_rotor", "roar_1", "roar_2", "shot_ak47"}));
+
+    Mixer mixer;
+    ClipWarmup warm(mixer);
+    warm.add(names);
+    warm.add(names);  // queued once
+    warm.wait_idle();
+    EXPECT_FLOAT_EQ(mixer.clip_seconds("heli_rotor"), synthesize_clip("heli_rotor").seconds());
 }
 
 }  // namespace

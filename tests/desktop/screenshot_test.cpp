@@ -1,4 +1,5 @@
 // Renders small scenes in a real window and checks what the pictures show.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,8 +33,7 @@ Rgb mean(const Image& img) {
 class DesktopScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string why = test::ensure_display();
-        if (!why.empty()) GTEST_SKIP() << "needs a display: " << why;
+        ZD_REQUIRE_DISPLAY();
         engine.render.ambient_intensity = 0.3f;
         engine.render.fog_density = 0.08f;
         scene = &engine.start_empty_scene("picture");
@@ -107,6 +107,7 @@ class DesktopScreenshot : public ::testing::Test {
 
 TEST_F(DesktopScreenshot, LitNightSceneShowsTheBoxTheSkyAndTheHud) {
     Image img = shoot();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 360);
     std::set<uint32_t> colours;
@@ -211,8 +212,7 @@ TEST_F(DesktopScreenshot, DrawCallsDoNotGrowWithTheHorde) {
 TEST(DesktopProgram, WritesAScreenshotAndRefusesWithoutADisplay) {
     const char* bin = std::getenv("ZDAYS_BIN");
     if (!bin) GTEST_SKIP() << "ZDAYS_BIN is not set (run through ctest)";
-    std::string why = test::ensure_display();
-    if (!why.empty()) GTEST_SKIP() << "needs a display: " << why;
+    ZD_REQUIRE_DISPLAY();
     std::string png = ::testing::TempDir() + "zdays_cli.png";
     std::string prefs = ::testing::TempDir() + "zdays_cli_prefs.sqlite3";
     std::remove(png.c_str());

@@ -29,8 +29,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 TEST(DesktopSessionEvents, KeysAndFingersReachTheControls) {
-    std::string why = test::ensure_display();
-    if (!why.empty()) GTEST_SKIP() << "needs a display: " << why;
+    ZD_REQUIRE_DISPLAY();
     test::ControlScene s;
     DesktopSession session(s.engine);
     SessionConfig c;
@@ -65,8 +64,7 @@ TEST(DesktopSessionEvents, KeysAndFingersReachTheControls) {
 }
 
 TEST(DesktopSessionEvents, TypingFillsTheTappedTextField) {
-    std::string why = test::ensure_display();
-    if (!why.empty()) GTEST_SKIP() << "needs a display: " << why;
+    ZD_REQUIRE_DISPLAY();
     test::ControlScene s;
     SceneObject& code = s.scene->create("code", s.scene->find("Canvas"));
     test::ControlScene::place(code, {0, 0}, {0, 0}, {20, 100}, {300, 50}, 3);

@@ -57,8 +57,9 @@ TEST(SettingTest, StoredSensitivityIsKeptAndEveryChangeIsStoredAndLogged) {
 
 TEST(SettingTest, GiftCodeMustMatchExactly) {
     const std::string code = kGiftCode;
-    const std::string refused[] = {"QUATANGBATDAU", "Quatangbatdau", code + " ", " " + code,
-                                   code.substr(0, 12), "", code + code};
+    const std::string refused[] = {"QUATANGBATDAU", "Quatangbatdau",    code + " ",
+                                   " " + code,      code.substr(0, 12), "",
+                                   code + code};
     for (const std::string& typed : refused) {
         SCOPED_TRACE("typed '" + typed + "'");
         MenuWorld w;
@@ -161,8 +162,12 @@ TEST(SettingTest, DeleteWithAnyOtherTextDoesNothing) {
         std::string typed;
     };
     const Case cases[] = {
-        {"ypafmwfaez", ""},           {"ypafmwfaez", "YPAFMWFAEZ"}, {"ypafmwfaez", "ypafmwfaez "},
-        {"ypafmwfaez", "ypafmwfae"},  {"ypafmwfaez", kGiftCode},    {"xoahetdulieu", "ypafmwfaez"},
+        {"ypafmwfaez", ""},
+        {"ypafmwfaez", "YPAFMWFAEZ"},
+        {"ypafmwfaez", "ypafmwfaez "},
+        {"ypafmwfaez", "ypafmwfae"},
+        {"ypafmwfaez", kGiftCode},
+        {"xoahetdulieu", "ypafmwfaez"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -244,7 +249,8 @@ TEST(SettingTest, LinkButtonsOpenTheirConfiguredPages) {
 }
 
 TEST(SettingTest, LinksThatAreNotWebPagesAreRefused) {
-    const std::string bad[] = {"file:///etc/passwd", "javascript:alert(1)", "", "ftp://example.org"};
+    const std::string bad[] = {"file:///etc/passwd", "javascript:alert(1)", "",
+                               "ftp://example.org"};
     for (const std::string& url : bad) {
         SCOPED_TRACE(url);
         MenuWorld w;

@@ -83,8 +83,11 @@ TEST(WalletTest, SaveOperationsWriteTheirOwnKeyOnly) {
         for (const Case& each : cases) *each.field = ++value;
         c.save();
         EXPECT_EQ(w.store().get_int(c.key), *c.field);
-        for (const Case& other : cases)
-            if (&other != &c) EXPECT_FALSE(w.store().has_key(other.key)) << other.key;
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(w.store().has_key(other.key)) << other.key;
+            }
+        }
     }
 }
 

@@ -19,7 +19,7 @@ class PlayerYard : public ::testing::Test {
         capture_errors(&errors);
         reset_touch_flags();
         register_game_content(engine, {});
-        ASSERT_TRUE(engine.load_scene_now("yard"));
+        ASSERT_TRUE(engine.load_scene_now("yard")) << (errors.empty() ? "" : errors.front());
         engine.frame(0.02f);
         s = engine.scene();
         p = Player::instance;

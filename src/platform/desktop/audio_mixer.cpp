@@ -139,7 +139,11 @@ void Mixer::mix(float* out, int frames) {
         std::remove_if(voices_.begin(), voices_.end(),
                        [](const Voice& v) { return !v.loop && v.pos >= v.pcm->samples.size(); }),
         voices_.end());
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // A soft knee above 0.7 instead of hard clipping when many sounds pile up.
+    for (int i = 0; i < 2 * frames; ++i) {
+        float x = out[i], a = std::fabs(x);
+        if (a > 0.7f) out[i] = std::copysign(0.7f + 0.3f * std::tanh((a - 0.7f) / 0.3f), x);
+    }
 }
 
 }  // namespace zd

@@ -13,15 +13,14 @@ namespace zd {
 DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {}
 
 DesktopSession::~DesktopSession() {
+    warmup_.reset();
     engine_.on_scene_loaded = previous_on_scene_;
     engine_.audio.clip_seconds = previous_clip_seconds_;
     if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
     audio_.close();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui::DestroyContext();
-    }
+    if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imgui_) ImGui::DestroyContext();
 }
 
 bool DesktopSession::open(const SessionConfig& config, std::string& error) {
@@ -43,6 +42,7 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
         error = "the UI renderer could not start on this OpenGL driver";
         return false;
     }
+    imgui_gl_ = true;
 
     BindingConfig bc = default_bindings();
     if (!config.bindings.empty() && !load_bindings_file(config.bindings, bc, error)) return false;
@@ -63,6 +63,7 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     engine_.audio.clip_seconds = [lengths](const std::string& n) {
         return lengths->clip_seconds(n);
     };
+    warmup_ = std::make_unique<ClipWarmup>(*lengths);
 
     previous_on_scene_ = engine_.on_scene_loaded;
     engine_.on_scene_loaded = [this](Scene& s) {
@@ -79,8 +80,10 @@ void DesktopSession::on_scene(Scene& s) {
     layout_ = UiLayout{};
     touch_.set_layout(&layout_);
     collector_ = gfx::SceneCollector{};
+    if (warmup_) warmup_->add(clip_names_in(s));
+    next_warmup_scan_ = time_ + 2;
     std::vector<std::string> missing = bindings_->resolve(s);
-    if (!missing.empty()) {
+    if (!missing.empty() && reported_.insert(s.name()).second) {
         std::string list;
         for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
         std::fprintf(stderr,
@@ -102,6 +105,11 @@ void DesktopSession::step(float dt) {
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
     engine_.frame(dt);
     time_ += dt;
+    // Objects made during play (guns, zombies) bring clips of their own.
+    if (warmup_ && time_ >= next_warmup_scan_ && engine_.scene()) {
+        warmup_->add(clip_names_in(*engine_.scene()));
+        next_warmup_scan_ = time_ + 2;
+    }
     sync_pointer();
     draw();
 }

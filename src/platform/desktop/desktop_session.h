@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/desktop/bindings.h"
+#include "platform/desktop/clip_warmup.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/screenshot.h"
@@ -72,7 +74,7 @@ class DesktopSession {
     TouchLayer touch_;
     std::unique_ptr<Bindings> bindings_;
     AudioDevice audio_;
-    bool imgui_ = false;
+    bool imgui_ = false, imgui_gl_ = false;
     bool locked_ = false;
     bool app_locked_seen_ = false;
     bool app_visible_seen_ = true;
@@ -82,6 +84,9 @@ class DesktopSession {
     std::function<float(const std::string&)> previous_clip_seconds_;
     std::unique_ptr<Mixer> silent_lengths_;  // clip lengths when there is no sound device
     std::map<int, SDL_GameController*> pads_;
+    std::set<std::string> reported_;      // scenes whose missing controls were already named
+    std::unique_ptr<ClipWarmup> warmup_;  // after the mixers: stops before they go
+    float next_warmup_scan_ = 0;
     bool trigger_held_[2] = {false, false};
 };
 

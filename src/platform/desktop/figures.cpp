@@ -294,16 +294,18 @@ std::vector<FigurePart> build_figure(const std::string& mesh, float height, Colo
 std::vector<FigurePart> build_arms(const AnimationController* a, const FigureState& s,
                                    Color color) {
     // Hands and shoulders in the arms object's space (x right, y up, z ahead of the view).
-    Vec3 hand[2] = {{-0.05f, -0.2f, 0.62f}, {0.15f, -0.23f, 0.5f}};
-    const Vec3 elbow[2] = {{-0.2f, -0.36f, 0.4f}, {0.3f, -0.38f, 0.32f}};
+    // The right hand holds the weapon where the loadout puts it (about 0.16, -0.2, 0.3); the left
+    // one supports it further out.
+    Vec3 hand[2] = {{0.05f, -0.21f, 0.46f}, {0.16f, -0.22f, 0.3f}};
+    const Vec3 elbow[2] = {{-0.13f, -0.4f, 0.3f}, {0.3f, -0.42f, 0.17f}};
     const float cyc = 2 * kPi * s.phase;
     const bool run = flag(a, "isrun");
     const bool move = flag(a, "isforward") || flag(a, "isbackward") || flag(a, "ismoveleft") ||
                       flag(a, "ismoveright") || flag(a, "ismove");
     float bob = run ? 0.035f : (move ? 0.012f : 0.004f);
-    if (run) hand[0] = {-0.02f, -0.3f, 0.36f}, hand[1] = {0.22f, -0.28f, 0.3f};
+    if (run) hand[0] = {0.02f, -0.3f, 0.36f}, hand[1] = {0.2f, -0.28f, 0.26f};
     if (flag(a, "isaim"))
-        hand[0] = {-0.08f, -0.15f, 0.5f}, hand[1] = {0.0f, -0.13f, 0.38f}, bob *= 0.3f;
+        hand[0] = {-0.04f, -0.15f, 0.46f}, hand[1] = {0.02f, -0.15f, 0.3f}, bob *= 0.3f;
     if (flag(a, "isatk3")) {
         float kick = std::fabs(std::sin(cyc * 6));
         if (number(a, "numb_weapon") <= 1)
@@ -317,7 +319,7 @@ std::vector<FigurePart> build_arms(const AnimationController* a, const FigureSta
         hand[1] = lerp(hand[1], {0.25f, 0.1f, 0.25f}, w);
     if (flag(a, "isdie")) hand[0].y -= 0.6f, hand[1].y -= 0.6f;
     for (auto& h : hand) h.y += bob * std::sin(cyc * 2), h.x += bob * 0.5f * std::sin(cyc);
-    const Vec3 rest[2] = {{-0.05f, -0.2f, 0.62f}, {0.15f, -0.23f, 0.5f}};
+    const Vec3 rest[2] = {{0.05f, -0.21f, 0.46f}, {0.16f, -0.22f, 0.3f}};
 
     Build b;
     const Color skin = shade(color, 1.05f), sleeve{0.2f, 0.22f, 0.17f, 1};

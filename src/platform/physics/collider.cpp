@@ -77,7 +77,9 @@ void Collider::set_enabled(bool e) {
 }
 
 void Collider::changed() {
-    if (internal_) internal_->dirty = true;
+    if (!internal_) return;
+    internal_->dirty = true;
+    if (internal_->world && *internal_->world_alive) internal_->world->queue(*this);
 }
 
 void Collider::on_attach() {
@@ -95,6 +97,16 @@ void Collider::on_active_changed(bool active) {
     if (!active && internal_ && internal_->world && *internal_->world_alive)
         internal_->world->leave(*this);
     changed();
+}
+
+// A solid collider of a body is where its body is; write_back() moving that body needs nothing
+// more. Everything else is looked at on the next sync.
+void Collider::on_pose_changed() {
+    if (!internal_ || !internal_->world || !*internal_->world_alive) return;
+    PhysicsWorld::Impl& w = *internal_->world;
+    if (internal_->mode == Internal::Mode::InBody && internal_->body && internal_->body == w.writing)
+        return;
+    w.queue(*this);
 }
 
 }  // namespace zd

@@ -1,5 +1,7 @@
 // Contact pairs after each step: which colliders truly overlap, compared with the step before,
 // and delivery of enter / stay / exit to the behaviours of both objects.
+#include <algorithm>
+
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_object.h"
@@ -43,6 +45,10 @@ void deliver(Collider& self, Collider& other, Phase phase, const ContactPair& p,
     }
 }
 
+bool key_less(const ContactPair& x, const ContactPair& y) {
+    return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+}
+
 bool same_pair(const ContactPair& x, const ContactPair& y) {
     return x.gen_a == y.gen_a && x.gen_b == y.gen_b && x.trigger == y.trigger;
 }
@@ -50,10 +56,12 @@ bool same_pair(const ContactPair& x, const ContactPair& y) {
 }  // namespace
 
 void PhysicsWorld::Impl::collect_and_dispatch() {
-    std::map<std::pair<uint64_t, uint64_t>, ContactPair> now;
+    // Every touching point, then one entry per pair (its deepest point), in key order.
+    std::vector<ContactPair> now;
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!pair_allowed(side_of(o0), side_of(o1))) continue;
@@ -66,36 +74,45 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             // Bullet keeps points a little apart as well.
             if (!(pt.getDistance() < (trigger ? 0 : kContactOffset))) continue;
             bool swap = c1->internal()->id < c0->internal()->id;
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            // Bullet's normal points from body 1 toward body 0.
-            Vec3 normal = from_bt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            auto key = std::make_pair(a->internal()->id, b->internal()->id);
-            auto [it, fresh] = now.try_emplace(key);
-            ContactPair& p = it->second;
-            if (!fresh && p.depth <= pt.getDistance()) continue;
-            p.a = a;
-            p.b = b;
-            p.gen_a = a->internal()->generation;
-            p.gen_b = b->internal()->generation;
+            ContactPair p;
+            p.a = swap ? c1 : c0;
+            p.b = swap ? c0 : c1;
+            p.id_a = p.a->internal()->id;
+            p.id_b = p.b->internal()->id;
+            p.gen_a = p.a->internal()->generation;
+            p.gen_b = p.b->internal()->generation;
             p.trigger = trigger;
             p.depth = pt.getDistance();
             p.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            p.normal = normal;
+            // Bullet's normal points from body 1 toward body 0.
+            p.normal = from_bt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+            now.push_back(p);
         }
     }
+    // The first of the deepest points of a pair wins, as points come in Bullet's order.
+    std::stable_sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
+        if (key_less(x, y) || key_less(y, x)) return key_less(x, y);
+        return x.depth < y.depth;
+    });
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const ContactPair& x, const ContactPair& y) {
+                              return !key_less(x, y) && !key_less(y, x);
+                          }),
+              now.end());
 
     // Compare with the last step: ends first, then beginnings and continuations, each in serial
     // order so that the game hears them the same way every run.
     std::vector<ContactEvent> events;
-    for (const auto& [key, old] : pairs) {
-        auto it = now.find(key);
-        if (it == now.end() || !same_pair(old, it->second)) events.push_back({Phase::Exit, old});
+    events.reserve(pairs.size() + now.size());
+    for (size_t i = 0, j = 0; i < pairs.size(); ++i) {
+        while (j < now.size() && key_less(now[j], pairs[i])) ++j;
+        bool kept = j < now.size() && !key_less(pairs[i], now[j]) && same_pair(pairs[i], now[j]);
+        if (!kept) events.push_back({Phase::Exit, pairs[i]});
     }
-    for (const auto& [key, cur] : now) {
-        auto it = pairs.find(key);
-        bool stays = it != pairs.end() && same_pair(it->second, cur);
-        events.push_back({stays ? Phase::Stay : Phase::Enter, cur});
+    for (size_t i = 0, j = 0; i < now.size(); ++i) {
+        while (j < pairs.size() && key_less(pairs[j], now[i])) ++j;
+        bool stays = j < pairs.size() && !key_less(now[i], pairs[j]) && same_pair(pairs[j], now[i]);
+        events.push_back({stays ? Phase::Stay : Phase::Enter, now[i]});
     }
     pairs = std::move(now);
 

@@ -70,6 +70,7 @@ class Collider : public Component {
     void on_attach() override;
     void on_detach() override;
     void on_active_changed(bool active) override;
+    void on_pose_changed() override;
 
     // Physics-internal state; only the physics world touches it.
     struct Internal;
@@ -124,12 +125,14 @@ class RigidBody : public Component {
     void on_attach() override;
     void on_detach() override;
     void on_active_changed(bool active) override;
+    void on_pose_changed() override;
 
     struct Internal;
     Internal* internal() const { return internal_.get(); }
 
   private:
     friend class PhysicsWorld;
+    void changed();
     float mass_ = 1;
     bool use_gravity_ = true;
     bool kinematic_ = false;

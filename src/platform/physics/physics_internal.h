@@ -12,12 +12,14 @@
 //   its object or nearest ancestor), so that it never pairs with its own body.
 // - The world keeps its own record of touching pairs, keyed by the colliders' creation serials,
 //   so contact dispatch does not depend on Bullet's internal pair lifetimes or on addresses.
+// - Keeping Bullet in step is incremental: a collider or body is queued when something about it
+//   changes (added, moved, switched on or off, reshaped, a body coming or going above it), and a
+//   sync looks at the queued ones only. Only a change to the layer matrix looks at everything.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,8 +58,9 @@ struct Collider::Internal {
     PhysicsWorld::Impl* world = nullptr;
     std::shared_ptr<const bool> world_alive;
     uint64_t id = 0;     // creation serial: orders pairs and results deterministically
-    bool dirty = true;   // shape or flags changed since the last build
-    bool listed = true;  // still in the world's collider list (false once detached)
+    bool dirty = true;    // shape or flags changed since the last build
+    bool listed = true;   // still in the world's collider list (false once detached)
+    bool queued = false;  // in the world's list of colliders to look at on the next sync
 
     enum class Mode { None, Standalone, InBody };
     Mode mode = Mode::None;
@@ -80,6 +83,7 @@ struct RigidBody::Internal {
     uint64_t id = 0;
     bool dirty = true;
     bool listed = true;
+    bool queued = false;
     bool live = false;  // object active: the body should be in the world
     unsigned pose_version = 0;
     int layer = 0;
@@ -111,6 +115,7 @@ struct PairFilter : btOverlapFilterCallback {
 
 // One touching pair as seen after a step; `a` has the lower serial.
 struct ContactPair {
+    uint64_t id_a = 0, id_b = 0;  // the pair's key, ordered
     Collider* a = nullptr;
     Collider* b = nullptr;
     unsigned gen_a = 0, gen_b = 0;
@@ -137,8 +142,12 @@ struct PhysicsWorld::Impl {
     uint64_t next_id = 1;
     std::vector<Collider*> colliders;  // attached colliders, in attach order
     std::vector<RigidBody*> bodies;    // attached bodies, in attach order
-    bool structure_changed = true;     // a body came, went or changed: colliders re-decide
-    std::map<std::pair<uint64_t, uint64_t>, ContactPair> pairs;
+    // What the next sync looks at, each entry once (its `queued` flag).
+    std::vector<Collider*> queued_colliders;
+    std::vector<RigidBody*> queued_bodies;
+    bool sync_all = false;          // the layer matrix changed: everything is rebuilt
+    RigidBody* writing = nullptr;  // the body whose pose write_back() is setting
+    std::vector<ContactPair> pairs;  // touching after the last step, ordered by key
 
     bool layers_collide(int a, int b) const;
     PairSide side_of(const btCollisionObject* o) const;
@@ -147,6 +156,15 @@ struct PhysicsWorld::Impl {
     Collider* collider_of(const btCollisionObject* o, int child) const;
 
     // world_sync.cpp: bring Bullet up to date with the scene (structure, then poses).
+    void queue(Collider& c);
+    void queue(RigidBody& b);
+    void mark_dirty(RigidBody& b);
+    // Queues the colliders on an object and below it: a body there came, went or switched.
+    void queue_subtree(const SceneObject& o);
+    void unqueue(Collider& c);
+    void unqueue(RigidBody& b);
+    // Layers are plain fields without a hook: a step looks for changed ones.
+    void check_layers();
     void sync();
     void write_back();
     void leave(Collider& c);

@@ -77,6 +77,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) return;
     Impl& w = *impl_;
+    w.check_layers();
     w.sync();
     for (RigidBody* b : w.bodies) {
         btRigidBody* body = b->internal()->body.get();
@@ -105,8 +106,7 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
         w.layer_masks[b] &= ~(1u << a);
     }
     // Bullet keeps pairs it has already made; rebuild everything so they are filtered again.
-    for (Collider* c : w.colliders) c->internal()->dirty = true;
-    for (RigidBody* r : w.bodies) r->internal()->dirty = true;
+    w.sync_all = true;
 }
 
 bool PhysicsWorld::layers_collide(int a, int b) const {
@@ -125,6 +125,7 @@ void PhysicsWorld::add(Collider& c) {
     ci.listed = true;
     ci.dirty = true;
     w.colliders.push_back(&c);
+    w.queue(c);
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -132,6 +133,7 @@ void PhysicsWorld::remove(Collider& c) {
     Collider::Internal* ci = c.internal();
     if (!ci || ci->world != &w || !ci->listed) return;
     w.leave(c);
+    w.unqueue(c);
     ci->listed = false;
     w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), &c), w.colliders.end());
 }
@@ -148,23 +150,36 @@ void PhysicsWorld::add(RigidBody& b) {
     bi.listed = true;
     bi.dirty = true;
     w.bodies.push_back(&b);
-    w.structure_changed = true;
+    w.queue(b);
+    // The colliders on its object and below it now move with it.
+    w.queue_subtree(b.object());
 }
 
 void PhysicsWorld::remove(RigidBody& b) {
     Impl& w = *impl_;
     RigidBody::Internal* bi = b.internal();
     if (!bi || bi->world != &w || !bi->listed) return;
-    // Its colliders go back to being decided on their own (static, or part of nothing).
-    for (Collider* c : w.colliders) {
-        Collider::Internal& ci = *c->internal();
-        if (ci.body == &b || ci.owner == &b) ci.dirty = true;
-    }
+    // Its colliders go back to being decided on their own (static, or part of nothing). They sit
+    // on its object or below it; one moved out from under it since the last sync is queued
+    // already.
     w.remove_body(*bi);
+    w.unqueue(b);
     bi->live = false;
     bi->listed = false;
     w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), &b), w.bodies.end());
-    w.structure_changed = true;
+    std::vector<const SceneObject*> stack{&b.object()};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& comp : o->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            Collider::Internal* ci = c ? c->internal() : nullptr;
+            if (!ci || ci->world != &w || (ci->body != &b && ci->owner != &b)) continue;
+            ci->dirty = true;
+            w.queue(*c);
+        }
+        for (const SceneObject* ch : o->children()) stack.push_back(ch);
+    }
 }
 
 }  // namespace zd

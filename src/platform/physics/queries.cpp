@@ -120,22 +120,22 @@ bool valid(Vec3 v) {
 
 }  // namespace
 
+// The object's own layer, not the one last built: a layer set by game code counts at once, though
+// the world only notices it at the next step.
 bool PhysicsWorld::Impl::accepts(const btCollisionObject* o, uint32_t mask, bool triggers) const {
     const SceneObject* obj = nullptr;
-    int layer = 0;
     if (o->getUserIndex() == kBodyObject) {
         auto* bi = static_cast<const RigidBody::Internal*>(o->getUserPointer());
         if (bi->children.empty()) return false;
         obj = &bi->self->object();
-        layer = bi->layer;
     } else if (o->getUserIndex() == kStandaloneCollider) {
         auto* ci = static_cast<const Collider::Internal*>(o->getUserPointer());
         if (ci->trigger && !triggers) return false;
         obj = &ci->self->object();
-        layer = ci->layer;
     } else {
         return false;
     }
+    int layer = obj->layer;
     if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
     return obj->active_in_hierarchy();
 }

@@ -25,7 +25,7 @@ RigidBody::~RigidBody() {
 void RigidBody::set_mass(float m) {
     if (m == mass_) return;
     mass_ = m;
-    if (internal_) internal_->dirty = true;
+    changed();
 }
 
 void RigidBody::set_use_gravity(bool g) {
@@ -35,7 +35,13 @@ void RigidBody::set_use_gravity(bool g) {
 void RigidBody::set_kinematic(bool k) {
     if (k == kinematic_) return;
     kinematic_ = k;
-    if (internal_) internal_->dirty = true;
+    changed();
+}
+
+void RigidBody::changed() {
+    if (!internal_) return;
+    internal_->dirty = true;
+    if (world_alive(internal_.get())) internal_->world->queue(*this);
 }
 
 void RigidBody::set_freeze_rotation(bool f) {
@@ -100,7 +106,12 @@ void RigidBody::on_detach() {
 }
 
 void RigidBody::on_active_changed(bool) {
-    if (internal_) internal_->dirty = true;
+    changed();
+}
+
+void RigidBody::on_pose_changed() {
+    if (world_alive(internal_.get()) && internal_->world->writing != this)
+        internal_->world->queue(*this);
 }
 
 }  // namespace zd

@@ -1,6 +1,7 @@
 // Keeping Bullet in step with the scene: which colliders are in the world and how, rebuilding
 // bodies and shapes that changed, pushing poses that game code moved, and writing dynamic bodies'
-// poses back after a step.
+// poses back after a step. Only queued colliders and bodies are looked at; see
+// physics_internal.h.
 #include <algorithm>
 
 #include "platform/physics/physics_internal.h"
@@ -25,7 +26,68 @@ RigidBody* owner_of(const SceneObject& o) {
     return nullptr;
 }
 
+template <class T>
+bool by_id(const T* x, const T* y) {
+    return x->internal()->id < y->internal()->id;
+}
+
 }  // namespace
+
+void PhysicsWorld::Impl::queue(Collider& c) {
+    Collider::Internal* ci = c.internal();
+    if (!ci || ci->world != this || !ci->listed || ci->queued) return;
+    ci->queued = true;
+    queued_colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::queue(RigidBody& b) {
+    RigidBody::Internal* bi = b.internal();
+    if (!bi || bi->world != this || !bi->listed || bi->queued) return;
+    bi->queued = true;
+    queued_bodies.push_back(&b);
+}
+
+void PhysicsWorld::Impl::mark_dirty(RigidBody& b) {
+    if (!b.internal()) return;
+    b.internal()->dirty = true;
+    queue(b);
+}
+
+void PhysicsWorld::Impl::unqueue(Collider& c) {
+    Collider::Internal* ci = c.internal();
+    if (!ci || !ci->queued) return;
+    ci->queued = false;
+    queued_colliders.erase(std::find(queued_colliders.begin(), queued_colliders.end(), &c));
+}
+
+void PhysicsWorld::Impl::unqueue(RigidBody& b) {
+    RigidBody::Internal* bi = b.internal();
+    if (!bi || !bi->queued) return;
+    bi->queued = false;
+    queued_bodies.erase(std::find(queued_bodies.begin(), queued_bodies.end(), &b));
+}
+
+void PhysicsWorld::Impl::queue_subtree(const SceneObject& root) {
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) queue(*c);
+        for (const SceneObject* ch : o->children()) stack.push_back(ch);
+    }
+}
+
+void PhysicsWorld::Impl::check_layers() {
+    for (Collider* c : colliders) {
+        const Collider::Internal& ci = *c->internal();
+        if (ci.mode != Collider::Internal::Mode::None && c->object().layer != ci.layer) queue(*c);
+    }
+    for (RigidBody* b : bodies) {
+        const RigidBody::Internal& bi = *b->internal();
+        if (bi.live && b->object().layer != bi.layer) mark_dirty(*b);
+    }
+}
 
 void PhysicsWorld::Impl::remove_standalone(Collider::Internal& ci) {
     if (ci.object) {
@@ -50,7 +112,7 @@ void PhysicsWorld::Impl::remove_body(RigidBody::Internal& bi) {
 void PhysicsWorld::Impl::leave(Collider& c) {
     Collider::Internal& ci = *c.internal();
     if (ci.mode == Collider::Internal::Mode::None) return;
-    if (ci.body && ci.body->internal()) ci.body->internal()->dirty = true;
+    if (ci.body) mark_dirty(*ci.body);
     remove_standalone(ci);
     ci.mode = Collider::Internal::Mode::None;
     ci.body = nullptr;
@@ -139,26 +201,42 @@ void PhysicsWorld::Impl::rebuild_body(RigidBody& b) {
 
 void PhysicsWorld::Impl::sync() {
     using Mode = Collider::Internal::Mode;
-    // Bodies first: whether each should be in the world at all.
-    for (RigidBody* b : bodies) {
+    if (sync_all) {
+        sync_all = false;
+        for (Collider* c : colliders) {
+            c->internal()->dirty = true;
+            queue(*c);
+        }
+        for (RigidBody* b : bodies) mark_dirty(*b);
+    }
+    if (queued_bodies.empty() && queued_colliders.empty()) return;
+
+    // Bodies first: whether each should be in the world at all. One that comes or goes changes
+    // how the colliders on its object and below it stand.
+    std::vector<RigidBody*> todo_bodies;
+    todo_bodies.swap(queued_bodies);
+    std::sort(todo_bodies.begin(), todo_bodies.end(), by_id<RigidBody>);
+    for (RigidBody* b : todo_bodies) {
         RigidBody::Internal& bi = *b->internal();
         const SceneObject& o = b->object();
         bool live = o.active_in_hierarchy();
         if (live != bi.live) {
             bi.live = live;
             bi.dirty = true;
-            structure_changed = true;
+            queue_subtree(o);
         }
         if (!bi.live || bi.dirty) continue;
         if (o.layer != bi.layer) bi.dirty = true;
         if (o.pose_version() != bi.pose_version && o.lossy_scale() != bi.scale) bi.dirty = true;
     }
 
-    // Colliders: in the world or not, part of a body or standing alone.
-    bool restructure = structure_changed;
-    structure_changed = false;
-    for (Collider* c : colliders) {
+    // Colliders: in the world or not, part of a body or standing alone, and where.
+    std::vector<Collider*> todo_colliders;
+    todo_colliders.swap(queued_colliders);
+    std::sort(todo_colliders.begin(), todo_colliders.end(), by_id<Collider>);
+    for (Collider* c : todo_colliders) {
         Collider::Internal& ci = *c->internal();
+        ci.queued = false;
         const SceneObject& o = c->object();
         if (!c->enabled() || !o.active_in_hierarchy()) {
             leave(*c);
@@ -167,7 +245,6 @@ void PhysicsWorld::Impl::sync() {
         if (ci.mode == Mode::Standalone && o.pose_version() != ci.pose_version &&
             o.lossy_scale() != ci.scale)
             ci.dirty = true;
-        if (!restructure && !ci.dirty && ci.mode != Mode::None && o.layer == ci.layer) continue;
 
         RigidBody* own = body_on(o);
         RigidBody* holder = own ? own : owner_of(o);
@@ -175,7 +252,7 @@ void PhysicsWorld::Impl::sync() {
         bool same = !ci.dirty && mode == ci.mode && holder == ci.owner && o.layer == ci.layer &&
                     c->is_trigger() == ci.trigger && (mode != Mode::InBody || own == ci.body);
         if (same) continue;
-        if (ci.body && ci.body->internal()) ci.body->internal()->dirty = true;
+        if (ci.body) mark_dirty(*ci.body);
         remove_standalone(ci);
         ci.mode = mode;
         ci.owner = holder;
@@ -184,16 +261,21 @@ void PhysicsWorld::Impl::sync() {
         ci.dirty = false;
         if (mode == Mode::InBody) {
             ci.body = own;
-            own->internal()->dirty = true;
+            mark_dirty(*own);
         } else {
             ci.body = nullptr;
             build_standalone(*c);
         }
     }
 
-    // Bodies: rebuild what changed, push what game code moved.
-    for (RigidBody* b : bodies) {
+    // Bodies: rebuild what changed, push what game code moved. Colliders above may have queued
+    // more of them.
+    todo_bodies.insert(todo_bodies.end(), queued_bodies.begin(), queued_bodies.end());
+    queued_bodies.clear();
+    std::sort(todo_bodies.begin(), todo_bodies.end(), by_id<RigidBody>);
+    for (RigidBody* b : todo_bodies) {
         RigidBody::Internal& bi = *b->internal();
+        bi.queued = false;
         if (bi.dirty) {
             rebuild_body(*b);
             continue;
@@ -209,7 +291,7 @@ void PhysicsWorld::Impl::sync() {
     }
 
     // Standalone colliders follow their objects.
-    for (Collider* c : colliders) {
+    for (Collider* c : todo_colliders) {
         Collider::Internal& ci = *c->internal();
         const SceneObject& o = c->object();
         if (ci.mode != Mode::Standalone || o.pose_version() == ci.pose_version) continue;
@@ -224,7 +306,11 @@ void PhysicsWorld::Impl::write_back() {
         RigidBody::Internal& bi = *b->internal();
         if (!bi.body || b->is_kinematic()) continue;
         SceneObject& o = b->object();
+        // The body and its own solid colliders are already where this puts them; colliders
+        // that move with it (triggers, children) are queued by the pose hook.
+        writing = b;
         set_object_pose(o, bi.body->getWorldTransform(), bi.offset, !b->freeze_rotation());
+        writing = nullptr;
         b->velocity_ = from_bt(bi.body->getLinearVelocity());
         bi.angular = from_bt(bi.body->getAngularVelocity());
         bi.pose_version = o.pose_version();
@@ -234,23 +320,25 @@ void PhysicsWorld::Impl::write_back() {
 void PhysicsWorld::Impl::forget(Collider& c) {
     Collider::Internal& ci = *c.internal();
     if (ci.listed) owner.remove(c);
+    unqueue(c);
     leave(c);
     for (RigidBody* b : bodies)
         for (Collider*& child : b->internal()->children)
             if (child == &c) child = nullptr;
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = it->second.a == &c || it->second.b == &c ? pairs.erase(it) : std::next(it);
+    std::erase_if(pairs, [&](const ContactPair& p) { return p.a == &c || p.b == &c; });
     ci.world = nullptr;
 }
 
 void PhysicsWorld::Impl::forget(RigidBody& b) {
     RigidBody::Internal& bi = *b.internal();
     if (bi.listed) owner.remove(b);
+    unqueue(b);
     remove_body(bi);
     for (Collider* c : colliders) {
         Collider::Internal& ci = *c->internal();
         if (ci.owner == &b || ci.body == &b) {
             ci.dirty = true;
+            queue(*c);
             ci.owner = nullptr;
             ci.body = nullptr;
             // Its Bullet object would still name the body in the pair filter.

@@ -1,0 +1,491 @@
+// The bot's frame: lift the fingers whose tap is over, look at the HUD, then choose a target,
+// handle the weapon (swap, reload), throw a grenade at a group, aim and fire, and move.
+#include "bot/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
+
+namespace zd {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDeg = 180.0f / kPi;
+constexpr float kAimHeight = 1.1f;      // metres above a zombie's feet: its chest
+constexpr float kTurnPerFrame = 8.0f;   // degrees of view turn a swipe gives in one frame
+constexpr float kMaxSwipe = 160.0f;     // reference pixels: the longest drag in one frame
+constexpr float kThrowSpeed = 14.0f;    // m/s a grenade leaves the hand with (learnt by throwing)
+constexpr float kGravity = 9.81f;
+constexpr float kLookSpeedFire = 1.5f;  // the fire joystick turns 1.5 degrees a frame at full tilt
+
+float wrap180(float a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+float yaw_of(Vec3 d) {
+    return std::atan2(d.x, d.z) * kDeg;
+}
+
+// Positive looks down, as the view's pitch does.
+float pitch_of(Vec3 d) {
+    const float horiz = std::sqrt(d.x * d.x + d.z * d.z);
+    return -std::atan2(d.y, horiz) * kDeg;
+}
+
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+float flat_distance(Vec3 a, Vec3 b) {
+    return length(flat(a - b));
+}
+
+// The launch pitch (degrees, positive up) that carries a throw from `height` to the ground at
+// `range` metres, on the low arc.
+float throw_pitch(float range, float height) {
+    float best = 0, best_err = 1e9f;
+    for (float deg = -15; deg <= 45; deg += 0.5f) {
+        const float a = deg / kDeg;
+        const float vx = kThrowSpeed * std::cos(a), vy = kThrowSpeed * std::sin(a);
+        // Time to fall to the ground: height + vy t - g t^2 / 2 = 0.
+        const float t = (vy + std::sqrt(vy * vy + 2 * kGravity * height)) / kGravity;
+        const float err = std::fabs(vx * t - range);
+        if (err < best_err) best = deg, best_err = err;
+    }
+    return best;
+}
+
+}  // namespace
+
+Bot::Bot(Engine& engine) : engine_(engine) {
+    if (const char* e = std::getenv("BOT_MUZZLE")) muzzle_ahead = std::atof(e);
+    if (const char* e = std::getenv("BOT_SPACING")) shot_spacing = std::atof(e);
+    if (const char* e = std::getenv("BOT_WINDOW")) step_window = std::atof(e);
+    if (const char* e = std::getenv("BOT_CROWD")) knife_crowd = std::atoi(e);
+    if (const char* e = std::getenv("BOT_SWEEP")) knife_sweep = std::atof(e);
+    if (const char* e = std::getenv("BOT_SWEEPR")) knife_sweep_rate = std::atof(e);
+    if (const char* e = std::getenv("BOT_KR")) knife_range = std::atof(e);
+    if (const char* e = std::getenv("BOT_HUNGER")) hunger_fight = std::atof(e);
+}
+
+// ---- fingers ------------------------------------------------------------------------------
+
+void Bot::tap(UiButton* b, int frames) {
+    if (!b || b->held()) return;
+    b->press();
+    taps_.push_back({b, frames});
+}
+
+// A tap lifts after its frames: the finger comes up over the button, which completes a click.
+void Bot::lift_fingers() {
+    for (auto it = taps_.begin(); it != taps_.end();) {
+        if (--it->frames > 0) {
+            ++it;
+            continue;
+        }
+        UiButton* b = it->button;
+        it = taps_.erase(it);
+        if (b->held()) {
+            b->release();
+            b->click();
+        }
+    }
+}
+
+void Bot::hold(UiButton* b, bool down) {
+    if (!b) return;
+    if (down && !b->held())
+        b->press();
+    else if (!down && b->held())
+        b->release();
+}
+
+void Bot::release_everything() {
+    hold(c_.fire, false);
+    hold(c_.run, false);
+    hold(c_.aim, false);
+    c_.fire_stick->release();
+    c_.move->release();
+    c_.look->drag = {};
+    c_.look->touched = false;
+    firing_ = false;
+}
+
+// ---- set-up -------------------------------------------------------------------------------
+
+void Bot::reset() {
+    scene_ = nullptr;
+    taps_.clear();
+    c_ = {};
+    reported_missing_ = false;
+    slot_ = 0;
+    last_slot_tap_ = -1;
+    busy_until_ = 0;
+    for (int i = 0; i < 3; ++i) slot_empty_[i] = false, mag_max_[i] = 0;
+    reloading_ = throwing_ = escaping_ = false;
+    had_gun_ = firing_ = false;
+    last_mag_ = last_reserve_ = last_grenades_ = -1;
+    next_grenade_ = 0;
+    stuck_time_ = 0;
+}
+
+bool Bot::bind(Scene& s) {
+    if (scene_ == &s && c_.complete()) return true;
+    const bool was_missing = reported_missing_;
+    reset();
+    reported_missing_ = was_missing;
+    c_ = find_bot_controls(s);
+    if (!c_.complete()) {
+        // A scene without the run's controls (a menu) is simply not played.
+        if (s.find("Canvas/controls") && !reported_missing_) {
+            report_error("bot: scene '" + s.name() + "' lacks " + missing_bot_controls(s) +
+                         " under Canvas; the bot does not play it");
+            reported_missing_ = true;
+        }
+        return false;
+    }
+    scene_ = &s;
+    bound_at_ = engine_.clock.time_since_start();
+    last_pos_ = c_.camera->position();
+    return true;
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void Bot::step() {
+    Scene* s = engine_.scene();
+    if (!s || !bind(*s)) return;
+    now_ = engine_.clock.time_since_start();
+    lift_fingers();
+    const BotView v = read_view();
+    track_hud(v);
+    if (v.hp <= 0) {  // dead: the fingers leave the screen
+        release_everything();
+        return;
+    }
+    const int target = choose_target(v);
+    manage_weapon(v, target);
+    move(v, target);
+    if (escaping_) return;  // running away looks where it goes
+    if (!try_grenade(v)) aim_and_fire(v, target);
+}
+
+void Bot::track_hud(const BotView& v) {
+    // A gun in hand that the bot's taps did not choose is taken for the primary one.
+    if (v.gun && slot_ == 0 && now_ >= busy_until_) slot_ = 2;
+    if (v.gun && slot_ > 0) {
+        mag_max_[slot_] = std::max(mag_max_[slot_], v.mag);
+        slot_empty_[slot_] = v.mag == 0 && v.reserve == 0;
+    }
+    // Shots: the magazine going down while the finger is on the fire control (or just lifted).
+    const bool settled = now_ >= busy_until_ && !reloading_;
+    if (v.gun && had_gun_ && settled && now_ - last_fire_ < 0.25f && v.mag < last_mag_)
+        counts_.shots += last_mag_ - v.mag;
+    if (reloading_) {
+        if (v.gun && v.mag > reload_from_) {
+            ++counts_.reloads;
+            reloading_ = false;
+            busy_until_ = now_;
+        } else if (now_ >= busy_until_) {
+            reloading_ = false;  // it never started (nothing in reserve, or the hands were busy)
+        }
+    }
+    if (last_grenades_ >= 0 && v.grenades < last_grenades_ && now_ - last_throw_ < 2.0f)
+        ++counts_.grenades;
+    had_gun_ = v.gun;
+    last_mag_ = v.mag;
+    last_reserve_ = v.reserve;
+    last_grenades_ = v.grenades;
+}
+
+int Bot::choose_target(const BotView& v) const {
+    int best = -1;
+    float best_d = 1e9f;
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        const float d = flat_distance(v.zombies[i], v.eye);
+        if (d < best_d) best = static_cast<int>(i), best_d = d;
+    }
+    return best;
+}
+
+// ---- weapon -------------------------------------------------------------------------------
+
+void Bot::manage_weapon(const BotView& v, int target) {
+    if (now_ < busy_until_ || throwing_) return;
+    const float nearest = target >= 0 ? flat_distance(v.zombies[target], v.eye) : 1e9f;
+
+    int close = 0;
+    for (const Vec3& z : v.zombies) close += flat_distance(z, v.eye) < 4 ? 1 : 0;
+    const bool dry = slot_empty_[1] && slot_empty_[2];
+    const int best_gun = !slot_empty_[2] ? 2 : !slot_empty_[1] ? 1 : 0;
+    // The knife for one zombie at arm's length (or when the guns are dry), a gun for the rest.
+    int want = slot_;
+    if (slot_ == 0) {
+        if (!dry && (close > knife_crowd || nearest > 3.5f)) want = best_gun;
+    } else if (dry || (nearest < knife_range && close <= knife_crowd)) {
+        want = 0;
+    } else if (slot_empty_[slot_]) {
+        want = best_gun;
+    }
+    if (want != slot_ && want != last_slot_tap_) {
+        hold(c_.fire, false);
+        firing_ = false;
+        tap(c_.slot[want]);
+        last_slot_tap_ = want;
+        slot_ = want;
+        busy_until_ = now_ + swap_time;
+        ++counts_.swaps;
+        return;
+    }
+    if (!v.gun || v.reserve <= 0) return;
+    const int full = mag_max_[slot_];
+    const bool empty = v.mag == 0;
+    const bool low_and_quiet = full > 0 && v.mag * 3 < full && nearest > 12;
+    if (empty || low_and_quiet) {
+        hold(c_.fire, false);
+        firing_ = false;
+        tap(c_.reload, 3);
+        reloading_ = true;
+        reload_from_ = v.mag;
+        busy_until_ = now_ + 5.0f;  // cleared as soon as the magazine label rises
+    }
+}
+
+// ---- grenades -----------------------------------------------------------------------------
+
+bool Bot::try_grenade(const BotView& v) {
+    if (throwing_) {
+        hold(c_.fire, false);
+        firing_ = false;
+        c_.fire_stick->release();
+        turn_to(throw_yaw_, throw_pitch_, false);
+        if (now_ >= busy_until_) throwing_ = false;
+        return true;
+    }
+    if (v.grenades <= 0 || now_ < next_grenade_ || now_ < busy_until_) return false;
+    if (!(v.hunger < hunger_fight) && v.zombies.size() < 6) return false;
+    // A group: 3 or more zombies within 6 m of one of them, that one 8 to 25 m away.
+    int best = -1, best_n = 0;
+    float nearest = 1e9f;
+    for (const Vec3& z : v.zombies) nearest = std::min(nearest, flat_distance(z, v.eye));
+    if (nearest < 6) return false;  // no time to wind up
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        const float d = flat_distance(v.zombies[i], v.eye);
+        if (d < 8 || d > 25) continue;
+        int n = 0;
+        for (const Vec3& o : v.zombies) n += flat_distance(o, v.zombies[i]) <= 6 ? 1 : 0;
+        if (n > best_n) best = static_cast<int>(i), best_n = n;
+    }
+    if (best < 0 || best_n < 3) return false;
+    Vec3 centre;
+    int n = 0;
+    for (const Vec3& o : v.zombies)
+        if (flat_distance(o, v.zombies[best]) <= 6) centre += o, ++n;
+    centre = centre / static_cast<float>(n);
+    // They keep coming through the wind-up and the fuse: meet them nearer.
+    const float d = flat_distance(centre, v.eye);
+    const float range = std::clamp(d - grenade_lead, 7.0f, 18.0f);
+    throw_yaw_ = yaw_of(centre - v.eye);
+    throw_pitch_ = -throw_pitch(range, v.eye.y);
+    hold(c_.fire, false);
+    firing_ = false;
+    tap(c_.genade);
+    throwing_ = true;
+    last_throw_ = now_;
+    busy_until_ = now_ + grenade_hold;
+    next_grenade_ = now_ + 5.0f;
+    turn_to(throw_yaw_, throw_pitch_, false);
+    return true;
+}
+
+// ---- aim and fire -------------------------------------------------------------------------
+
+// Turns the view toward yaw / pitch: by the look drag, or by the fire joystick while firing.
+void Bot::turn_to(float yaw, float pitch, bool firing) {
+    const float s = engine_.prefs().get_float("sensi");
+    const float yaw_err = wrap180(yaw - yaw_of(c_.camera->forward()));
+    const float pitch_err = pitch_of(c_.camera->forward()) - pitch;  // > 0: tilt up
+    if (!(s > 0)) {
+        // The settings seed the sensitivity as the scene starts; give them a moment.
+        if (!reported_sensi_ && now_ - bound_at_ > 1) {
+            report_error(
+                "bot: the look sensitivity (preference \"sensi\") is 0 or was never saved, so "
+                "the view cannot turn; save one in the settings or start from a store that has it");
+            reported_sensi_ = true;
+        }
+        return;
+    }
+    if (firing) {
+        c_.look->drag = {};
+        c_.look->touched = false;
+        const float k = kLookSpeedFire * s;
+        c_.fire_stick->set(std::clamp(0.8f * yaw_err / k, -1.0f, 1.0f),
+                           std::clamp(0.8f * pitch_err / k, -1.0f, 1.0f));
+        return;
+    }
+    c_.fire_stick->release();
+    const float turn_yaw = std::clamp(0.8f * yaw_err, -kTurnPerFrame, kTurnPerFrame);
+    const float turn_pitch = std::clamp(0.8f * pitch_err, -kTurnPerFrame, kTurnPerFrame);
+    const Vec2 drag{std::clamp(turn_yaw * 5 / s, -kMaxSwipe, kMaxSwipe),
+                    std::clamp(turn_pitch * 5 / s, -kMaxSwipe, kMaxSwipe)};
+    c_.look->drag = drag;
+    c_.look->touched = drag.x != 0 || drag.y != 0;
+}
+
+void Bot::aim_and_fire(const BotView& v, int target) {
+    if (target < 0) {
+        hold(c_.fire, false);
+        firing_ = false;
+        turn_to(yaw_of(v.look), 0, false);  // look level, ready
+        return;
+    }
+    const Vec3 aim = v.zombies[target] + Vec3{0, kAimHeight, 0};
+    const Vec3 to = aim - v.eye;
+    const float dist = length(flat(to));
+    const float yaw_err = std::fabs(wrap180(yaw_of(to) - yaw_of(v.look)));
+    const float pitch_err = std::fabs(pitch_of(to) - pitch_of(v.look));
+    const float width = std::max(2.5f, std::atan2(0.3f, std::max(dist, 0.1f)) * kDeg);
+    const float tolerance = firing_ ? 2 * width : width;
+
+    // Meat comes from kills, and every kill brings the next day's bigger wave nearer: the bot
+    // hunts when hungry and otherwise keeps the zombies at a distance, shooting only the close.
+    const bool hunt = v.hunger < hunger_fight || dist < self_defence;
+    bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
+    if (v.gun)
+        want = want && v.mag > 0 && dist < gun_range && !barrel_in_line(v, to) &&
+               at_bullet_step(dist);
+    else
+        want = want && dist < knife_reach;
+    hold(c_.fire, want);
+    firing_ = want;
+    if (want) last_fire_ = now_;
+    // The knife sweeps across the target so the blade keeps meeting it.
+    float yaw = yaw_of(to);
+    if (want && !v.gun) yaw += std::sin(now_ * knife_sweep_rate) * knife_sweep;
+    turn_to(yaw, pitch_of(to), want);
+}
+
+// A bullet covers shot_spacing metres between two of the physics' looks at it, so it only meets
+// a zombie that stands near one of those marks; a zombie in between is flown through.
+bool Bot::at_bullet_step(float dist) const {
+    if (!(shot_spacing > 0)) return true;
+    const float along = dist - muzzle_ahead;
+    if (along < shot_spacing - step_window) return true;  // close enough to meet it anyway
+    const float phase = along - shot_spacing * std::round(along / shot_spacing);
+    return std::fabs(phase) < step_window;
+}
+
+// A shot that may go on into a barrel near the player would blow it up on top of them.
+bool Bot::barrel_in_line(const BotView& v, Vec3 to) const {
+    const Vec3 dir = normalized(flat(to));
+    for (const Vec3& b : v.barrels) {
+        const Vec3 rel = flat(b - v.eye);
+        const float along = dot(rel, dir);
+        if (along < 0 || length(rel) > 8) continue;
+        const float off = length(rel - dir * along);
+        if (off < 1.5f) return true;
+    }
+    return false;
+}
+
+// ---- movement -----------------------------------------------------------------------------
+
+void Bot::move(const BotView& v, int target) {
+    const Vec3 pos = flat(v.eye);
+    Vec3 want;
+    float nearest = 1e9f;
+    for (const Vec3& z : v.zombies) {
+        const float d = flat_distance(z, pos);
+        nearest = std::min(nearest, d);
+        if (d < keep_distance && d > 0.01f)
+            want += normalized(pos - flat(z)) * ((keep_distance - d) / keep_distance * 2);
+    }
+    // With the knife in hand, one zombie is met at arm's length rather than kept away.
+    int close = 0;
+    for (const Vec3& z : v.zombies) close += flat_distance(z, pos) < 4 ? 1 : 0;
+    const bool dry = slot_empty_[1] && slot_empty_[2];
+    const bool knifing =
+        !v.gun && target >= 0 && (dry || close <= knife_crowd) && now_ >= busy_until_;
+    if (knifing) {
+        const Vec3 to = flat(v.zombies[target]) - pos;
+        const float d = length(to);
+        want = d > 1.0f ? normalized(to) * std::min(1.0f, d - 0.9f) : normalized(to) * -0.3f;
+    }
+    const bool threatened = nearest < keep_distance && !knifing;
+    for (const Vec3& b : v.barrels) {
+        const float d = flat_distance(b, pos);
+        if (d < 7 && d > 0.01f) want += normalized(pos - flat(b)) * ((7 - d) / 7 * 1.5f);
+    }
+    // Keep off the walls and out of the corners.
+    const float edge = 20;
+    if (pos.x > edge) want.x -= (pos.x - edge) / 5;
+    if (pos.x < -edge) want.x -= (pos.x + edge) / 5;
+    if (pos.z > edge) want.z -= (pos.z - edge) / 5;
+    if (pos.z < -edge) want.z -= (pos.z + edge) / 5;
+    if (!threatened && length(pos) > 12) want += normalized(-pos) * 0.5f;
+
+    // Strafe across the nearest zombie's line, changing side now and then or when stuck.
+    const float moved = flat_distance(pos, last_pos_);
+    last_pos_ = pos;
+    if (length(want) > 0.2f && moved < 0.01f)
+        stuck_time_ += engine_.clock.unscaled_delta_time();
+    else
+        stuck_time_ = 0;
+    if (now_ >= next_strafe_flip_ || stuck_time_ > 0.4f) {
+        strafe_sign_ = -strafe_sign_;
+        next_strafe_flip_ = now_ + 2.5f;
+        stuck_time_ = 0;
+    }
+    if (threatened && target >= 0) {
+        const Vec3 to = normalized(flat(v.zombies[target] - pos));
+        want += Vec3{to.z, 0, -to.x} * (0.6f * strafe_sign_);
+    }
+
+    // Very close: run for it while stamina lasts, looking where the feet go.
+    if (!escaping_ && !knifing && nearest < 1.8f && v.stamina > 0.35f && now_ >= busy_until_) {
+        escaping_ = true;
+        escape_until_ = now_ + 1.4f;
+    }
+    if (escaping_ && (now_ >= escape_until_ || v.stamina < 0.1f || nearest > 6)) {
+        escaping_ = false;
+        hold(c_.run, false);
+    }
+    if (escaping_) {
+        hold(c_.fire, false);
+        firing_ = false;
+        const Vec3 away = length(want) > 0.01f ? want : v.look * -1.0f;
+        turn_to(yaw_of(away), 0, false);
+        const float off = std::fabs(wrap180(yaw_of(away) - yaw_of(v.look)));
+        hold(c_.run, off < 45);
+        c_.move->set(0, 1);
+        return;
+    }
+
+    if (length(want) < 0.15f) {
+        c_.move->release();
+        return;
+    }
+    want = length(want) > 1 ? normalized(want) : want;
+    const Vec3 fwd = normalized(flat(v.look));
+    const Vec3 right{fwd.z, 0, -fwd.x};
+    c_.move->set(dot(want, right), dot(want, fwd));
+}
+
+void Bot::report(nlohmann::json& out) const {
+    out["shots"] = counts_.shots;
+    out["reloads"] = counts_.reloads;
+    out["swaps"] = counts_.swaps;
+    out["grenades"] = counts_.grenades;
+}
+
+}  // namespace zd

@@ -1,0 +1,132 @@
+// A boss zombie: the common zombie's skeleton (wander, chase, bite, roar, health bars, corpse)
+// with a tougher growth by day, its own kill tally, no dodge, and the rage of its kind:
+//   1 piggy:   at half health it enrages and, after a delay, blows up once where it stands;
+//   2 gorilla: after a few seconds of chasing it leaps with a roar and, after a delay, blows up
+//              where it is, again and again;
+//   3 foxy:    once it has lost 5% of its health it enrages and, after a delay, runs faster and
+//              bites twice as often for the rest of its life.
+// The rage step runs first in every frame, alive or dead, until the body is removed.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/render.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object_template.h"
+
+namespace zd {
+
+class AnimationController;
+class Collider;
+class RigidBody;
+class UiImage;
+
+class boss : public Behaviour {
+  public:
+    const char* type_name() const override { return "boss"; }
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+
+    void start() override;
+    void update() override;
+
+    RigidBody* rb = nullptr;
+    AnimationController* ani = nullptr;
+    bool isrun = false;
+    float sp = 0;
+    Vec3 dir;
+    float time_turning = 0;
+    float min_time_turing = 0;
+    float max_time_turing = 0;
+    bool is_turing = false;
+    float min_y_turn = 0;
+    float max_y_turn = 0;
+    float ran = 0;
+    SceneObject* Target = nullptr;
+    float distance_run = 0;
+    int first_circle = 0;
+    bool iswalk = false;
+    float time_walking = 0;
+    float min_time_walking = 0;
+    float max_time_walking = 0;
+    float count_time_turing = 0;
+    int walk_or_indle = 0;
+    float sp_walking = 0;
+    int hp = 0;
+    SceneObject* hp_object = nullptr;
+    float enemy_hp_max = 0;
+    float enemy_hp_curr = 0;
+    UiImage* img_hpbar = nullptr;
+    Vec3 vec_look;
+    bool isdie = false;
+    Collider* col = nullptr;
+    float distance = 0;
+    static constexpr float dis_r1 = 5.0f;  // inside it a boss that does not chase stands still
+    UiImage* image_missing_hp_bar = nullptr;
+    float missing_hp_time = 0;
+    float missing_hp_second_time = 0;
+    float last_time_dmg_take = 0;
+    float speed_missing_hp_bar = 0;
+    int meat = 0;
+    bool is_give_meat = false;
+    float firsttime_scream = 0;
+    float secondtime_scream = 0;
+    float min_scream = 0;
+    float max_scream = 0;
+    float rate_scream = 0;
+    std::vector<Material> mate;
+    SceneObject* skin = nullptr;
+    float dis_atk = 0;
+    bool iscan_atk = false;
+    float curr_time_atk = 0;
+    float time_atk = 0;
+    bool isatk = false;
+    float dmg = 0;
+    int numb_die = 0;
+    int numb_run = 0;
+
+    // ---- the rage ----------------------------------------------------------------------------
+    float height_offset_hp = 0;
+    int numb_boss = 0;  // 1 piggy, 2 gorilla, 3 foxy; anything else has no rage
+    float curr_time_special_atk = 0;
+    float max_time_special_atk = 0;
+    bool is_special_atk = false;
+    ObjectTemplate bomb;  // the piggy's and the gorilla's blast
+    float max_time_skill = 0;
+    float min_time_skill = 0;
+    float time_skill = 0;  // chase time left before the gorilla's next leap
+    bool is_use_skill = false;
+    int count_bomb = 0;  // one-shot rage effects done: the piggy's blast, the foxy's enrage
+    float rage_rate_speed = 0;
+
+    // ---- steps -----------------------------------------------------------------------------
+    void die();
+    virtual void run();
+    void ai();
+    void cal_dir();
+    void tryturn();
+    void Control_atk();
+    void atking();
+    void cal_walk();
+    void walk();
+    void showhp();
+    void missing_hp();
+
+    void cal_numb_boss();
+    void piggy_rage();
+    void gorilla_rage2();
+    void foxy_rage();
+    // The one-shot leap and blast at half health. The frame does not call it; a scene may bind
+    // it (for instance to an animation event).
+    void gorilla_rage();
+
+    void takedmg(int dmg);
+
+  private:
+    void set_horizontal_velocity(Vec3 v);
+    void give_rewards();
+    void set_off_bomb();
+};
+
+}  // namespace zd

@@ -1,0 +1,26 @@
+#include "pickups/batterry.h"
+
+#include "pickups/pickup_common.h"
+#include "platform/scene/fields.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "player/Player.h"
+#include "run/prefs_keys.h"
+
+namespace zd {
+
+void batterry::fields(FieldVisitor& v) {
+    v.field("power_batt", power_batt);
+}
+
+void batterry::on_trigger_stay(const Contact& c) {
+    if (!touched_by_player(c) || !Player::instance) return;
+    Player& p = *Player::instance;
+    int bonus = prefs().get_int(prefs_keys::power_battery);
+    float charge = p.max_batt * static_cast<float>(power_batt + bonus) / 100.0f;
+    p.curr_batt += static_cast<float>(trunc_to_int(charge));
+    cue_take_resource();
+    remove_pickup(*this);
+}
+
+}  // namespace zd
