@@ -224,15 +224,19 @@ void Bot::manage_weapon(const BotView& v, int target) {
     if (now_ < busy_until_ || throwing_) return;
     const float nearest = target >= 0 ? flat_distance(v.zombies[target], v.eye) : 1e9f;
 
-    int close = 0;
-    for (const Vec3& z : v.zombies) close += flat_distance(z, v.eye) < 4 ? 1 : 0;
+    int close = 0, around = 0;
+    for (const Vec3& z : v.zombies) {
+        close += flat_distance(z, v.eye) < 4 ? 1 : 0;
+        around += flat_distance(z, v.eye) < 10 ? 1 : 0;
+    }
     const bool dry = slot_empty_[1] && slot_empty_[2];
     const int best_gun = !slot_empty_[2] ? 2 : !slot_empty_[1] ? 1 : 0;
     // The knife for one zombie at arm's length (or when the guns are dry), a gun for the rest.
     int want = slot_;
     if (slot_ == 0) {
         if (!dry && (close > knife_crowd || nearest > 3.5f)) want = best_gun;
-    } else if (dry || (nearest < knife_range && close <= knife_crowd)) {
+    } else if (dry || (nearest < knife_range && around <= knife_crowd && v.hp > 50)) {
+        // A swap leaves the hands empty for a while: only worth it with nobody else about.
         want = 0;
     } else if (slot_empty_[slot_]) {
         want = best_gun;

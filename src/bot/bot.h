@@ -101,7 +101,7 @@ class Bot {
     float knife_sweep_rate = 8;   // radians a second of that swing
     float hunger_fight = 0.9f;    // below this much of the hunger bar the bot hunts for meat
     float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
-    int knife_crowd = 1;          // the most zombies within 4 m the bot walks into with the knife
+    int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
     float swap_time = 2.1f;       // seconds a swap keeps the hands busy

@@ -99,3 +99,39 @@ TEST(DesktopSessionEvents, TypingFillsTheTappedTextField) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+TEST(DesktopSessionEvents, PointerFollowsTheGamesRequests) {
+    ZD_REQUIRE_DISPLAY();
+    test::ControlScene s;
+    DesktopSession session(s.engine);
+    SessionConfig c;
+    c.width = 640, c.height = 360, c.audio = false;
+    std::string error;
+    ASSERT_TRUE(session.open(c, error)) << error;
+    session.step(1.0f / 60);
+    EXPECT_FALSE(s.engine.app.pointer_locked());
+
+    s.engine.app.set_pointer_visible(false);  // a run starts: the mouse looks
+    session.step(1.0f / 60);
+    EXPECT_TRUE(s.engine.app.pointer_locked());
+    push(key(SDLK_ESCAPE, true));  // Esc frees the pointer
+    session.handle_events();
+    EXPECT_FALSE(s.engine.app.pointer_locked());
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 450, click.button.y = 100;  // on the look area: takes the pointer again
+    push(click);
+    session.handle_events();
+    EXPECT_TRUE(s.engine.app.pointer_locked());
+    s.engine.app.set_pointer_visible(true);  // pause panel or death: free it to click
+    session.step(1.0f / 60);
+    EXPECT_FALSE(s.engine.app.pointer_locked());
+}
+
+}  // namespace
+}  // namespace zd

@@ -27,31 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 namespace keys = prefs_keys;
 
-// A copy of the scene folder whose yard includes the settings fragment after the others.
+// The yard as the game loads it, with the settings fragment after the others.
 class MenuYardTest : public ::testing::Test {
   protected:
     void SetUp() override {
         capture_errors(&errors);
         manager_money::money = manager_money::potion1 = manager_money::potion2 = 0;
         manager_money::pill = manager_money::dna = 0;
-        dir = fs::temp_directory_path() /
-              ("zdays_menu_yard_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         const fs::path scenes = fs::path(content_dir()) / "scenes";
-        for (const auto& f : fs::directory_iterator(scenes))
-            if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
-        std::ifstream in(dir / "yard.json");
-        nlohmann::json yard = nlohmann::json::parse(in, nullptr, true, true);
-        in.close();
-        auto& inc = yard["optional_include"];
-        if (std::find(inc.begin(), inc.end(), "yard_settings.json") == inc.end())
-            inc.push_back("yard_settings.json");
-        std::ofstream(dir / "yard.json") << yard.dump(2);
-
-        ASSERT_GT(register_scene_files(engine, dir.string()), 0);
+        ASSERT_GT(register_scene_files(engine, scenes.string()), 0);
         ASSERT_TRUE(engine.load_scene_now("yard"));
         engine.frame(0.02f);
         s = engine.scene();
@@ -60,8 +44,6 @@ class MenuYardTest : public ::testing::Test {
     void TearDown() override {
         capture_errors(nullptr);
         endgame::reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     template <class T>
     T& ui(const std::string& path) {
@@ -72,7 +54,6 @@ class MenuYardTest : public ::testing::Test {
         return *c;
     }
 
-    fs::path dir;
     std::vector<std::string> errors;
     Engine engine;
     Scene* s = nullptr;

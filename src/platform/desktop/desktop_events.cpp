@@ -220,6 +220,12 @@ void DesktopSession::sync_pointer() {
         engine_.app.set_pointer_locked(false);
         app_locked_seen_ = false;
     }
+    // Hiding it (a run starts or resumes) hands the mouse to the look, as a click would.
+    if (!app_visible && app_visible_seen_ && !locked_ && bindings_->has_look()) {
+        locked_ = true;
+        engine_.app.set_pointer_locked(true);
+        app_locked_seen_ = true;
+    }
     app_visible_seen_ = app_visible;
     if (locked_ && mouse_finger_) {
         touch_.finger_up(kMouseFinger, {-1, -1});
