@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/render/render.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 
@@ -76,6 +77,7 @@ Bot::Bot(Engine& engine) : engine_(engine) {
     if (const char* e = std::getenv("BOT_SWEEPR")) knife_sweep_rate = std::atof(e);
     if (const char* e = std::getenv("BOT_KR")) knife_range = std::atof(e);
     if (const char* e = std::getenv("BOT_HUNGER")) hunger_fight = std::atof(e);
+    if (const char* e = std::getenv("BOT_SELF")) self_defence = std::atof(e);
 }
 
 // ---- fingers ------------------------------------------------------------------------------
@@ -132,6 +134,7 @@ void Bot::reset() {
     last_slot_tap_ = -1;
     busy_until_ = 0;
     for (int i = 0; i < 3; ++i) slot_empty_[i] = false, mag_max_[i] = 0;
+    knife_hp_ = knife_banned_until_ = 0;
     reloading_ = throwing_ = escaping_ = false;
     had_gun_ = firing_ = false;
     last_mag_ = last_reserve_ = last_grenades_ = -1;
@@ -208,14 +211,16 @@ void Bot::track_hud(const BotView& v) {
     last_grenades_ = v.grenades;
 }
 
+// The nearest zombie in sight, or the nearest of all when none is.
 int Bot::choose_target(const BotView& v) const {
-    int best = -1;
-    float best_d = 1e9f;
+    int best = -1, best_seen = -1;
+    float best_d = 1e9f, best_seen_d = 1e9f;
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         const float d = flat_distance(v.zombies[i], v.eye);
         if (d < best_d) best = static_cast<int>(i), best_d = d;
+        if (v.in_sight[i] && d < best_seen_d) best_seen = static_cast<int>(i), best_seen_d = d;
     }
-    return best;
+    return best_seen >= 0 ? best_seen : best;
 }
 
 // ---- weapon -------------------------------------------------------------------------------
@@ -234,8 +239,12 @@ void Bot::manage_weapon(const BotView& v, int target) {
     // The knife for one zombie at arm's length (or when the guns are dry), a gun for the rest.
     int want = slot_;
     if (slot_ == 0) {
-        if (!dry && (close > knife_crowd || nearest > 3.5f)) want = best_gun;
-    } else if (dry || (nearest < knife_range && around <= knife_crowd && v.hp > 50)) {
+        // Losing the knife fight: back to a gun, and no knife for a while.
+        const bool losing = v.hp < knife_hp_ - 12 || (target >= 0 && v.big[target]);
+        if (losing) knife_banned_until_ = now_ + 30;
+        if (!dry && (close > knife_crowd || nearest > 3.5f || losing)) want = best_gun;
+    } else if (dry || (nearest < knife_range && around <= knife_crowd && v.hp > 50 &&
+                       !v.big[target] && now_ >= knife_banned_until_)) {
         // A swap leaves the hands empty for a while: only worth it with nobody else about.
         want = 0;
     } else if (slot_empty_[slot_]) {
@@ -245,6 +254,7 @@ void Bot::manage_weapon(const BotView& v, int target) {
         hold(c_.fire, false);
         firing_ = false;
         tap(c_.slot[want]);
+        if (want == 0) knife_hp_ = v.hp;
         last_slot_tap_ = want;
         slot_ = want;
         busy_until_ = now_ + swap_time;
@@ -277,15 +287,16 @@ bool Bot::try_grenade(const BotView& v) {
         return true;
     }
     if (v.grenades <= 0 || now_ < next_grenade_ || now_ < busy_until_) return false;
-    if (!(v.hunger < hunger_fight) && v.zombies.size() < 6) return false;
-    // A group: 3 or more zombies within 6 m of one of them, that one 8 to 25 m away.
+    if (!(v.hunger < hunger_fight) && v.zombies.size() < 8) return false;
+    // A group: 3 or more zombies within 6 m of one of them, that one 14 to 25 m away (the blast
+    // hurts the thrower too, and they come on through the fuse).
     int best = -1, best_n = 0;
     float nearest = 1e9f;
     for (const Vec3& z : v.zombies) nearest = std::min(nearest, flat_distance(z, v.eye));
     if (nearest < 6) return false;  // no time to wind up
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         const float d = flat_distance(v.zombies[i], v.eye);
-        if (d < 8 || d > 25) continue;
+        if (d < 14 || d > 25) continue;
         int n = 0;
         for (const Vec3& o : v.zombies) n += flat_distance(o, v.zombies[i]) <= 6 ? 1 : 0;
         if (n > best_n) best = static_cast<int>(i), best_n = n;
@@ -298,8 +309,9 @@ bool Bot::try_grenade(const BotView& v) {
     centre = centre / static_cast<float>(n);
     // They keep coming through the wind-up and the fuse: meet them nearer.
     const float d = flat_distance(centre, v.eye);
-    const float range = std::clamp(d - grenade_lead, 7.0f, 18.0f);
+    const float range = std::clamp(d - grenade_lead, 11.0f, 18.0f);
     throw_yaw_ = yaw_of(centre - v.eye);
+    blast_at_ = flat(v.eye) + normalized(flat(centre - v.eye)) * range;
     throw_pitch_ = -throw_pitch(range, v.eye.y);
     hold(c_.fire, false);
     firing_ = false;
@@ -353,7 +365,7 @@ void Bot::aim_and_fire(const BotView& v, int target) {
         turn_to(yaw_of(v.look), 0, false);  // look level, ready
         return;
     }
-    const Vec3 aim = v.zombies[target] + Vec3{0, kAimHeight, 0};
+    const Vec3 aim = v.zombies[target] + Vec3{0, v.big[target] ? 1.4f : kAimHeight, 0};
     const Vec3 to = aim - v.eye;
     const float dist = length(flat(to));
     const float yaw_err = std::fabs(wrap180(yaw_of(to) - yaw_of(v.look)));
@@ -366,10 +378,16 @@ void Bot::aim_and_fire(const BotView& v, int target) {
     const bool hunt = v.hunger < hunger_fight || dist < self_defence;
     bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
     if (v.gun)
-        want = want && v.mag > 0 && dist < gun_range && !barrel_in_line(v, to) &&
-               at_bullet_step(dist);
+        want = want && v.in_sight[target] && v.mag > 0 && dist < gun_range &&
+               !barrel_in_line(v, to) && at_bullet_step(dist);
     else
         want = want && dist < knife_reach;
+    // Hunting but between two marks: step in or out to the nearest one (see move).
+    step_to_mark_ = 0;
+    if (hunt && v.gun && v.mag > 0 && !want && shot_spacing > 0 && dist < gun_range) {
+        const float along = dist - muzzle_ahead;
+        step_to_mark_ = along - shot_spacing * std::round(along / shot_spacing);
+    }
     hold(c_.fire, want);
     firing_ = want;
     if (want) last_fire_ = now_;
@@ -418,8 +436,8 @@ void Bot::move(const BotView& v, int target) {
     int close = 0;
     for (const Vec3& z : v.zombies) close += flat_distance(z, pos) < 4 ? 1 : 0;
     const bool dry = slot_empty_[1] && slot_empty_[2];
-    const bool knifing =
-        !v.gun && target >= 0 && (dry || close <= knife_crowd) && now_ >= busy_until_;
+    const bool knifing = !v.gun && target >= 0 && !v.big[target] &&
+                         (dry || close <= knife_crowd) && now_ >= busy_until_;
     if (knifing) {
         const Vec3 to = flat(v.zombies[target]) - pos;
         const float d = length(to);
@@ -430,13 +448,27 @@ void Bot::move(const BotView& v, int target) {
         const float d = flat_distance(b, pos);
         if (d < 7 && d > 0.01f) want += normalized(pos - flat(b)) * ((7 - d) / 7 * 1.5f);
     }
+    for (const Vec3& o : v.obstacles) {
+        const float d = flat_distance(o, pos);
+        if (d < 2.5f && d > 0.01f) want += normalized(pos - flat(o)) * ((2.5f - d) / 2.5f * 2);
+    }
+    // Away from where the grenade will go off.
+    if (now_ - last_throw_ < 4.5f) {
+        const float d = flat_distance(blast_at_, pos);
+        if (d < 9 && d > 0.01f) want += normalized(pos - blast_at_) * ((9 - d) / 9 * 3);
+    }
     // Keep off the walls and out of the corners.
-    const float edge = 20;
-    if (pos.x > edge) want.x -= (pos.x - edge) / 5;
-    if (pos.x < -edge) want.x -= (pos.x + edge) / 5;
-    if (pos.z > edge) want.z -= (pos.z - edge) / 5;
-    if (pos.z < -edge) want.z -= (pos.z + edge) / 5;
-    if (!threatened && length(pos) > 12) want += normalized(-pos) * 0.5f;
+    const float edge = 18;
+    if (pos.x > edge) want.x -= (pos.x - edge) / 3;
+    if (pos.x < -edge) want.x -= (pos.x + edge) / 3;
+    if (pos.z > edge) want.z -= (pos.z - edge) / 3;
+    if (pos.z < -edge) want.z -= (pos.z + edge) / 3;
+    Vec3 supply;
+    if (!threatened && forage(v, supply)) {
+        want += normalized(flat(supply) - pos);
+    } else if (!threatened && length(pos) > 12) {
+        want += normalized(-pos) * 0.5f;
+    }
 
     // Strafe across the nearest zombie's line, changing side now and then or when stuck.
     const float moved = flat_distance(pos, last_pos_);
@@ -454,9 +486,21 @@ void Bot::move(const BotView& v, int target) {
         const Vec3 to = normalized(flat(v.zombies[target] - pos));
         want += Vec3{to.z, 0, -to.x} * (0.6f * strafe_sign_);
     }
+    if (target >= 0 && !v.in_sight[target] && nearest > 4) {
+        // Something in the way: step sideways for a clear line.
+        const Vec3 to = normalized(flat(v.zombies[target] - pos));
+        want += Vec3{to.z, 0, -to.x} * (0.8f * strafe_sign_);
+    }
+    if (target >= 0 && std::fabs(step_to_mark_) > step_window) {
+        const Vec3 to = normalized(flat(v.zombies[target] - pos));
+        want += to * (step_to_mark_ > 0 ? 0.6f : -0.6f);
+    }
 
     // Very close: run for it while stamina lasts, looking where the feet go.
-    if (!escaping_ && !knifing && nearest < 1.8f && v.stamina > 0.35f && now_ >= busy_until_) {
+    int swarm = 0;
+    for (const Vec3& z : v.zombies) swarm += flat_distance(z, pos) < 3.5f ? 1 : 0;
+    if (!escaping_ && !knifing && (nearest < 1.8f || swarm >= 3) && v.stamina > 0.35f &&
+        now_ >= busy_until_) {
         escaping_ = true;
         escape_until_ = now_ + 1.4f;
     }
@@ -483,6 +527,26 @@ void Bot::move(const BotView& v, int target) {
     const Vec3 fwd = normalized(flat(v.look));
     const Vec3 right{fwd.z, 0, -fwd.x};
     c_.move->set(dot(want, right), dot(want, fwd));
+}
+
+// Supplies are fetched while no zombie is near: a medical box when hurt, ammunition for the
+// gun in hand when its reserve has room, grenades when short of them.
+bool Bot::forage(const BotView& v, Vec3& at) const {
+    float nearest = 1e9f;
+    for (const Vec3& z : v.zombies) nearest = std::min(nearest, flat_distance(z, v.eye));
+    if (nearest < 10) return false;
+    float best = 1e9f;
+    auto consider = [&](const std::vector<Vec3>& boxes, bool needed) {
+        if (!needed) return;
+        for (const Vec3& b : boxes) {
+            const float d = flat_distance(b, v.eye);
+            if (d < best && d < nearest) best = d, at = b;
+        }
+    };
+    consider(v.medkits, v.hp < 75);
+    consider(v.ammo_boxes, v.gun && v.reserve < 60);
+    consider(v.grenade_boxes, v.grenades < 2);
+    return best < 1e9f;
 }
 
 void Bot::report(nlohmann::json& out) const {

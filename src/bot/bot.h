@@ -65,7 +65,12 @@ struct BotView {
     int mag = 0, reserve = 0;
     int grenades = 0;
     std::vector<Vec3> zombies;   // living ones (feet)
+    std::vector<bool> big;       // per zombie: a boss's bulk, not for the knife
+    std::vector<bool> in_sight;  // per zombie: nothing stands between the eye and its chest
     std::vector<Vec3> barrels;   // things that blow up when shot
+    std::vector<Vec3> obstacles;  // crates and lamp posts to walk around
+    // Supplies lying in the yard, told apart by their look (their names).
+    std::vector<Vec3> ammo_boxes, medkits, grenade_boxes;
 };
 
 // Reads "12/60" into (12, 60); false for any other text (the knife shows none).
@@ -106,7 +111,7 @@ class Bot {
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
     float swap_time = 2.1f;       // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;   // seconds the view is held for a throw
-    float grenade_lead = 9;       // metres a group walks toward the player before the blast
+    float grenade_lead = 6;       // metres a group walks toward the player before the blast
 
   private:
     struct Tap {
@@ -130,6 +135,8 @@ class Bot {
     bool barrel_in_line(const BotView& v, Vec3 to) const;
     bool at_bullet_step(float dist) const;
     void move(const BotView& v, int target);
+    // The supply worth walking to now, if any.
+    bool forage(const BotView& v, Vec3& at) const;
     // Turns the view toward a heading and a pitch (degrees; pitch > 0 looks down).
     void turn_to(float yaw, float pitch, bool firing);
 
@@ -150,9 +157,12 @@ class Bot {
     bool slot_empty_[3] = {false, false, false};
     int mag_max_[3] = {0, 0, 0};    // the fullest magazine seen per gun slot
     bool reloading_ = false;
+    float knife_hp_ = 0;  // health when the knife came out
+    float knife_banned_until_ = 0;
     int reload_from_ = 0;
     bool throwing_ = false;
     float throw_yaw_ = 0, throw_pitch_ = 0;
+    Vec3 blast_at_;  // where the last grenade should go off
     float last_throw_ = -100;
     float next_grenade_ = 0;
 
@@ -161,6 +171,7 @@ class Bot {
     int last_mag_ = -1, last_reserve_ = -1;
     int last_grenades_ = -1;
     bool firing_ = false;
+    float step_to_mark_ = 0;  // metres the target stands past the nearest bullet step mark
     float last_fire_ = -100;
 
     // Movement.

@@ -6,6 +6,7 @@
 #include "bot/bot.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
@@ -32,6 +33,21 @@ SceneObject* player_camera(Scene& s) {
     for (SceneObject* p : s.find_with_tag("Player"))
         if (Camera* cam = p->get_in_children<Camera>()) return &cam->object();
     return nullptr;
+}
+
+// Whether the eye sees the object's chest, past the player's own body.
+bool in_sight(Scene& s, Vec3 eye, const SceneObject* target, float chest) {
+    const Vec3 to = target->position() + Vec3{0, chest, 0} - eye;
+    const float d = length(to);
+    if (d < 0.01f) return true;
+    for (const RayHit& hit : s.physics().raycast_all(eye, to / d, d + 0.5f)) {
+        const SceneObject* o = hit.object;
+        if (o && o->tag == "Player") continue;
+        for (; o; o = o->parent())
+            if (o == target) return true;
+        return false;
+    }
+    return true;
 }
 
 // A zombie lies down when it dies; its figure's pose says so.
@@ -129,12 +145,31 @@ BotView Bot::read_view() const {
     v.gun = parse_count_pair(c_.ammo->text, v.mag, v.reserve);
     int capacity = 0;
     if (!parse_count_pair(c_.grenades->text, v.grenades, capacity)) v.grenades = 0;
-    for (SceneObject* z : scene_->find_with_tag("enemy"))
-        if (alive(z)) v.zombies.push_back(z->position());
+    for (SceneObject* z : scene_->find_with_tag("enemy")) {
+        if (!alive(z)) continue;
+        v.zombies.push_back(z->position());
+        const SkinnedMesh* figure = z->get_in_children<SkinnedMesh>();
+        const bool big = figure && (figure->height > 1.95f || figure->mesh != "zombie");
+        v.big.push_back(big);
+        v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f));
+    }
     for (SceneObject* b : scene_->find_with_tag("object_atk")) {
         const SceneObject* parent = b->parent();
         if (b->active_in_hierarchy() && !(parent && parent->tag == "object_atk"))
             v.barrels.push_back(b->position());
+    }
+    for (const char* group : {"crates", "lamps"})
+        if (SceneObject* g = scene_->find(group))
+            for (SceneObject* o : g->children())
+                if (exists(o) && o->active_in_hierarchy()) v.obstacles.push_back(o->position());
+    if (SceneObject* supplies = scene_->find("supplies")) {
+        for (SceneObject* box : supplies->children()) {
+            if (!exists(box) || !box->active_in_hierarchy()) continue;
+            const std::string& n = box->name;
+            if (n.rfind("ammo", 0) == 0) v.ammo_boxes.push_back(box->position());
+            if (n.rfind("medkit", 0) == 0) v.medkits.push_back(box->position());
+            if (n.rfind("genade", 0) == 0) v.grenade_boxes.push_back(box->position());
+        }
     }
     return v;
 }

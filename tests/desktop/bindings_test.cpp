@@ -4,8 +4,10 @@
 
 #include <fstream>
 
+#include "content/game_content.h"
 #include "desktop/control_scene.h"
 #include "platform/desktop/touch_layer.h"
+#include "platform/desktop/ui_layout.h"
 
 namespace zd {
 namespace {
@@ -136,6 +138,34 @@ TEST(DesktopBindingsFile, ShippedBindingsLoad) {
     EXPECT_FALSE(c.move_control.empty());
     EXPECT_FALSE(c.look_control.empty());
     EXPECT_GE(c.buttons.size(), 10u);
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// The shipped bindings against the real run scene: every control is there, and a key holds the
+// same button a finger would.
+TEST(DesktopBindingsYard, ShippedBindingsFindEveryControlOfTheRun) {
+    Engine e;
+    register_game_content(e, GameSetup{});
+    ASSERT_TRUE(e.load_scene_now("yard"));
+    Bindings b;
+    EXPECT_EQ(b.resolve(*e.scene()), std::vector<std::string>{});
+    EXPECT_TRUE(b.has_look());
+    SceneObject* jump = find_object_named(*e.scene(), "btn_jump");
+    ASSERT_NE(jump, nullptr);
+    b.key("space", true);
+    EXPECT_TRUE(jump->get<UiButton>()->held());
+    b.key("space", false);
+    EXPECT_FALSE(jump->get<UiButton>()->held());
+    SceneObject* fire = find_object_named(*e.scene(), "joystick_fire");
+    b.mouse_button("left", true);
+    EXPECT_TRUE(fire->get<VirtualJoystick>()->pressed);
+    EXPECT_TRUE(fire->get<UiButton>()->held());
+    b.mouse_button("left", false);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class DesktopMixer : public ::testing::Test {
         source->spatial = false;
         scene->flush_creations();
     }
+    // The scene unloads with the engine, after the mixer: let its sources go quietly.
+    ~DesktopMixer() override { engine.audio.set_backend(nullptr); }
     // Peak of the left channel over the first `frames` output frames.
     float peak(int frames = 2048) {
         std::vector<float> out(static_cast<size_t>(frames) * 2);

@@ -43,7 +43,8 @@ constexpr const char* kBuiltIn = R"({
     {"control": "btn_weapon0", "keys": "1", "gamepad": "leftshoulder"},
     {"control": "btn_weapon1", "keys": "2", "gamepad": "rightshoulder"},
     {"control": "btn_weapon2", "keys": "3", "gamepad": "dpup"},
-    {"control": "btn_pause", "keys": "escape", "gamepad": "start"}
+    {"control": "btn_pause", "keys": "escape", "gamepad": "start"},
+    {"control": "btn_skill", "gamepad": "dpright"}
   ]
 })";
 
