@@ -287,16 +287,16 @@ bool Bot::try_grenade(const BotView& v) {
         return true;
     }
     if (v.grenades <= 0 || now_ < next_grenade_ || now_ < busy_until_) return false;
-    if (!(v.hunger < hunger_fight) && v.zombies.size() < 8) return false;
-    // A group: 3 or more zombies within 6 m of one of them, that one 14 to 25 m away (the blast
+    if (!(v.hunger < hunger_fight) && v.zombies.size() < 6) return false;
+    // A group: 3 or more zombies within 6 m of one of them, that one 12 to 25 m away (the blast
     // hurts the thrower too, and they come on through the fuse).
     int best = -1, best_n = 0;
     float nearest = 1e9f;
     for (const Vec3& z : v.zombies) nearest = std::min(nearest, flat_distance(z, v.eye));
-    if (nearest < 6) return false;  // no time to wind up
+    if (nearest < 8) return false;  // no time to wind up
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         const float d = flat_distance(v.zombies[i], v.eye);
-        if (d < 14 || d > 25) continue;
+        if (d < 12 || d > 25) continue;
         int n = 0;
         for (const Vec3& o : v.zombies) n += flat_distance(o, v.zombies[i]) <= 6 ? 1 : 0;
         if (n > best_n) best = static_cast<int>(i), best_n = n;
@@ -309,7 +309,7 @@ bool Bot::try_grenade(const BotView& v) {
     centre = centre / static_cast<float>(n);
     // They keep coming through the wind-up and the fuse: meet them nearer.
     const float d = flat_distance(centre, v.eye);
-    const float range = std::clamp(d - grenade_lead, 11.0f, 18.0f);
+    const float range = std::clamp(d - grenade_lead, 10.0f, 18.0f);
     throw_yaw_ = yaw_of(centre - v.eye);
     blast_at_ = flat(v.eye) + normalized(flat(centre - v.eye)) * range;
     throw_pitch_ = -throw_pitch(range, v.eye.y);
@@ -464,7 +464,12 @@ void Bot::move(const BotView& v, int target) {
     if (pos.z > edge) want.z -= (pos.z - edge) / 3;
     if (pos.z < -edge) want.z -= (pos.z + edge) / 3;
     Vec3 supply;
-    if (!threatened && forage(v, supply)) {
+    const bool hungry = v.hunger < hunger_fight;
+    const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
+    if (!threatened && hungry && target >= 0 && (target_d > 20 || !v.in_sight[target])) {
+        // Hungry and the zombies keep away: go and meet one.
+        want += normalized(flat(v.zombies[target]) - pos);
+    } else if (!threatened && forage(v, supply)) {
         want += normalized(flat(supply) - pos);
     } else if (!threatened && length(pos) > 12) {
         want += normalized(-pos) * 0.5f;

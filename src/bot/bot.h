@@ -104,7 +104,7 @@ class Bot {
     float knife_reach = 1.6f;     // metres: swing the knife at zombies nearer than this
     float knife_sweep = 40;       // degrees the view swings to each side while knifing
     float knife_sweep_rate = 8;   // radians a second of that swing
-    float hunger_fight = 0.9f;    // below this much of the hunger bar the bot hunts for meat
+    float hunger_fight = 0.8f;    // below this much of the hunger bar the bot hunts for meat
     float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
     int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this

@@ -419,8 +419,7 @@ void boss::foxy_rage() {
     if (enemy_hp_curr <= threshold) {
         if (is_special_atk) {
             curr_time_special_atk += delta_time();
-        } else if (count_bomb != 0) {
-        } else {
+        } else if (count_bomb == 0) {  // once calm for good, it never enrages again
             if (sound_boss_zombie* s = object().get<sound_boss_zombie>()) s->sound_foxy();
             if (ani) ani->set_trigger("is_rage");
             isatk = false;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,38 +50,40 @@ std::string ensure_display() {
         const char* d = std::getenv("DISPLAY");
         if (d && *d) return std::string();
         if (!have_xvfb()) return std::string("no DISPLAY and no Xvfb binary to start one");
-        for (int n = 90; n < 400; ++n) {
-            const std::string num = std::to_string(n);
-            const std::string sock = std::string("/tmp/.X11-unix/X").append(num);
-            const std::string lock = std::string("/tmp/.X").append(num).append("-lock");
-            struct stat st {};
-            if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-            const std::string display = std::string(":").append(num);
-            pid_t pid = fork();
-            if (pid == 0) {
-                // The server ends with the test process, even one that crashed, and keeps
-                // none of its output pipes open.
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                int null = open("/dev/null", O_RDWR);
-                if (null >= 0) dup2(null, 0), dup2(null, 1), dup2(null, 2);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid < 0) break;
-            for (int i = 0; i < 100; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (stat(sock.c_str(), &st) == 0) {
-                    g_xvfb = pid;
-                    std::atexit(stop_xvfb);
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return std::string();
-                }
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-            }
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+        // Xvfb picks a free display itself and writes its number to the pipe, so parallel
+        // test processes never share (and then kill) one server.
+        int fds[2];
+        if (pipe(fds) != 0) return std::string("no DISPLAY, and no pipe to start Xvfb");
+        pid_t pid = fork();
+        if (pid == 0) {
+            // The server ends with the test process, even one that crashed, and keeps none of
+            // its output pipes open.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            int null = open("/dev/null", O_RDWR);
+            if (null >= 0) dup2(null, 0), dup2(null, 1), dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return std::string("no DISPLAY, and Xvfb could not be started");
+        }
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) {
+            g_xvfb = pid;
+            std::atexit(stop_xvfb);
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+            return std::string();
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         return std::string("no DISPLAY, and Xvfb could not be started");
     }();
     return result;

@@ -734,3 +734,21 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
 
 }  // namespace
 }  // namespace zd
+namespace zd {
+namespace {
+TEST_F(PhysicsTest, TmpDebugBlast) {
+    floor();
+    SceneObject& b = make("boss", {3, 0.9f, 0});
+    Collider::add_capsule(b, 0.5f, 1.8f);
+    auto& rb = b.add<RigidBody>();
+    rb.set_mass(150);
+    rb.set_freeze_rotation(true);
+    Recorder& rec = b.add<Recorder>();
+    steps(20);
+    SceneObject& blast = make("blast", b.position());
+    Collider::add_sphere(blast, 4).set_trigger(true);
+    steps(2);
+    EXPECT_EQ(rec.trigger_enter, 1);
+}
+}  // namespace
+}  // namespace zd
