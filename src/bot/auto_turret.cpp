@@ -1,10 +1,24 @@
 #include "bot/auto_turret.h"
 
 #include "enemies/Normal_zombie.h"
+#include "enemies/boss.h"
 #include "platform/services.h"
 #include "player/Player.h"
 
 namespace zd {
+
+namespace {
+
+// Common zombies and bosses share the fields the turret looks at.
+template <class Zombie>
+void shoot(const std::vector<Zombie*>& zombies, Vec3 at, float range, int damage) {
+    for (Zombie* z : zombies) {
+        if (z->isdie || z->enemy_hp_curr <= 0 || !z->object().active_in_hierarchy()) continue;
+        if (distance(z->object().position(), at) <= range) z->takedmg(damage);
+    }
+}
+
+}  // namespace
 
 void auto_turret::update() {
     timer += delta_time();
@@ -17,10 +31,8 @@ void auto_turret::fire() {
     Player* p = current_scene().find_behaviour<Player>();
     if (!p) return;
     const Vec3 at = p->object().position();
-    for (Normal_zombie* z : current_scene().find_behaviours<Normal_zombie>()) {
-        if (z->isdie || z->enemy_hp_curr <= 0 || !z->object().active_in_hierarchy()) continue;
-        if (distance(z->object().position(), at) <= range) z->takedmg(damage);
-    }
+    shoot(current_scene().find_behaviours<Normal_zombie>(), at, range, damage);
+    shoot(current_scene().find_behaviours<boss>(), at, range, damage);
 }
 
 namespace {

@@ -78,6 +78,7 @@ Bot::Bot(Engine& engine) : engine_(engine) {
     if (const char* e = std::getenv("BOT_KR")) knife_range = std::atof(e);
     if (const char* e = std::getenv("BOT_HUNGER")) hunger_fight = std::atof(e);
     if (const char* e = std::getenv("BOT_SELF")) self_defence = std::atof(e);
+    if (const char* e = std::getenv("BOT_RING")) ring_radius = std::atof(e);
 }
 
 // ---- fingers ------------------------------------------------------------------------------
@@ -211,12 +212,14 @@ void Bot::track_hud(const BotView& v) {
     last_grenades_ = v.grenades;
 }
 
-// The nearest zombie in sight, or the nearest of all when none is.
+// The nearest zombie in sight, or the nearest of all when none is. A boss counts as farther
+// than it is: its bulk takes more cartridges than the meat is worth, unless it comes close.
 int Bot::choose_target(const BotView& v) const {
     int best = -1, best_seen = -1;
     float best_d = 1e9f, best_seen_d = 1e9f;
     for (size_t i = 0; i < v.zombies.size(); ++i) {
-        const float d = flat_distance(v.zombies[i], v.eye);
+        float d = flat_distance(v.zombies[i], v.eye);
+        if (v.big[i] && d > 4) d += 15;
         if (d < best_d) best = static_cast<int>(i), best_d = d;
         if (v.in_sight[i] && d < best_seen_d) best_seen = static_cast<int>(i), best_seen_d = d;
     }
@@ -426,11 +429,14 @@ void Bot::move(const BotView& v, int target) {
     const Vec3 pos = flat(v.eye);
     Vec3 want;
     float nearest = 1e9f;
-    for (const Vec3& z : v.zombies) {
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        const Vec3 z = v.zombies[i];
         const float d = flat_distance(z, pos);
         nearest = std::min(nearest, d);
-        if (d < keep_distance && d > 0.01f)
-            want += normalized(pos - flat(z)) * ((keep_distance - d) / keep_distance * 2);
+        // A boss is slower than a walk but hits hard: give it a wide berth.
+        const float keep = v.big[i] ? keep_distance + 4 : keep_distance;
+        const float weight = v.big[i] ? 3.0f : 2.0f;
+        if (d < keep && d > 0.01f) want += normalized(pos - flat(z)) * ((keep - d) / keep * weight);
     }
     // With the knife in hand, one zombie is met at arm's length rather than kept away.
     int close = 0;
@@ -463,6 +469,15 @@ void Bot::move(const BotView& v, int target) {
     if (pos.x < -edge) want.x -= (pos.x + edge) / 3;
     if (pos.z > edge) want.z -= (pos.z - edge) / 3;
     if (pos.z < -edge) want.z -= (pos.z + edge) / 3;
+    // Kite in a wide ring round the middle of the yard rather than into a wall: away from the
+    // pack, along the ring.
+    if (threatened && length(want) > 0.01f && length(pos) > 1) {
+        const Vec3 out = normalized(pos);
+        Vec3 along{out.z, 0, -out.x};
+        if (dot(along, want) < 0) along = along * -1.0f;
+        const float off = (length(pos) - ring_radius) / 6;
+        want = normalized(want) + along * 0.7f - out * std::clamp(off, -1.0f, 1.0f);
+    }
     Vec3 supply;
     const bool hungry = v.hunger < hunger_fight;
     const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
@@ -503,7 +518,8 @@ void Bot::move(const BotView& v, int target) {
 
     // Very close: run for it while stamina lasts, looking where the feet go.
     int swarm = 0;
-    for (const Vec3& z : v.zombies) swarm += flat_distance(z, pos) < 3.5f ? 1 : 0;
+    for (size_t i = 0; i < v.zombies.size(); ++i)
+        swarm += flat_distance(v.zombies[i], pos) < 3.5f ? (v.big[i] ? 3 : 1) : 0;
     if (!escaping_ && !knifing && (nearest < 1.8f || swarm >= 3) && v.stamina > 0.35f &&
         now_ >= busy_until_) {
         escaping_ = true;

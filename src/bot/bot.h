@@ -108,6 +108,7 @@ class Bot {
     float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
     int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this
+    float ring_radius = 14;       // metres from the yard's middle of the ring the bot kites on
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
     float swap_time = 2.1f;       // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;   // seconds the view is held for a throw

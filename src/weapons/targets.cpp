@@ -6,10 +6,7 @@
 #include "enemies/Normal_zombie.h"
 #include "platform/anim/animation_controller.h"
 #include "player/Player.h"
-#if __has_include("enemies/boss.h")
 #include "enemies/boss.h"
-#define ZD_HAVE_BOSS 1
-#endif
 #if __has_include("enemies/Enemy.h")
 #include "enemies/Enemy.h"
 #define ZD_HAVE_ENEMY 1
@@ -53,9 +50,7 @@ int hit_enemies([[maybe_unused]] SceneObject* o, [[maybe_unused]] int dmg) {
     n += hit<Police_enemy>(o, dmg);
 #endif
     n += hit<Normal_zombie>(o, dmg);
-#ifdef ZD_HAVE_BOSS
     n += hit<boss>(o, dmg);
-#endif
     return n;
 }
 
@@ -64,9 +59,7 @@ int hit_zombie_and_boss([[maybe_unused]] SceneObject* o, [[maybe_unused]] int zo
     int n = 0;
     if (!exists(o)) return n;
     n += hit<Normal_zombie>(o, zombie_dmg);
-#ifdef ZD_HAVE_BOSS
     n += hit<boss>(o, boss_dmg);
-#endif
     return n;
 }
 

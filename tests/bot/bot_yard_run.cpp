@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "platform/render/render.h"
 #include "platform/anim/animation_controller.h"
 
 #include "bot/bot.h"
@@ -34,13 +35,15 @@ nlohmann::json run_yard_with_bot(double seconds, uint64_t seed, float sensi) {
             SceneObject* pl = s.find("Player");
             if (!pl) { std::printf("t=%.1f scene=%s\n", done*0.02, s.name().c_str()); continue; }
             Vec3 pp = pl->position();
-            int alive = 0; float nd = 1e9f;
+            int alive = 0, bigs = 0; float nd = 1e9f, bd = 1e9f;
             for (SceneObject* z : s.find_with_tag("enemy")) {
                 auto* a = z->get<AnimationController>();
                 if (a && a->get_bool("isdie")) continue;
                 ++alive; nd = std::min(nd, distance(z->position(), pp));
+                auto* sm = z->get_in_children<SkinnedMesh>();
+                if (sm && sm->mesh != "zombie") { ++bigs; bd = std::min(bd, distance(z->position(), pp)); }
             }
-            std::printf("t=%.1f hp=%s ammo=%s gren=%s day=%s alive=%d nd=%.1f pos=(%.1f,%.1f)\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), txt("Canvas/run_hud/day").c_str(), alive, nd, pp.x, pp.z);
+            std::printf("t=%.1f hp=%s ammo=%s gren=%s day=%s alive=%d nd=%.1f bigs=%d bd=%.1f pos=(%.1f,%.1f)\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), txt("Canvas/run_hud/day").c_str(), alive, nd, bigs, bd, pp.x, pp.z);
         }
     }
     report["frames"] = done;

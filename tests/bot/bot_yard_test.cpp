@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "bot/bot_yard_run.h"
 
@@ -9,7 +10,8 @@ namespace zd {
 namespace {
 
 TEST(BotYard, SurvivesFifteenMinutesAndUsesEveryAction) {
-    const nlohmann::json r = bot_test::run_yard_with_bot(900, 1);
+    const char* seed = std::getenv("BOT_SEED");
+    const nlohmann::json r = bot_test::run_yard_with_bot(900, seed ? std::atoi(seed) : 1);
     std::printf("%s\n", r.dump().c_str());
     ASSERT_EQ(r.value("frames", 0L), 45000);
     EXPECT_GE(r.value("day", 0), 3);

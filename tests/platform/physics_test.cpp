@@ -567,6 +567,130 @@ TEST_F(PhysicsQueryTest, CollidersFollowTheirObjectsAndScale) {
     EXPECT_NEAR(hit.distance, 2, 1e-3f);  // now 4 deep along x, centred at x=4
 }
 
+// Game code moves, switches and re-layers things between queries in one frame, with no step in
+// between: each query sees the scene as it is now. Along +x from the origin.
+TEST_F(PhysicsQueryTest, EachQuerySeesTheSceneAsGameCodeLeftIt) {
+    SceneObject& wall = *scene.find("wall");
+    SceneObject& crate = *scene.find("crate");
+    // A static collider on a child, carried by an empty parent.
+    SceneObject& cart = make("cart", {0, 0, 20});
+    SceneObject& load = scene.create("load", &cart);
+    load.set_local_position({6, 0, 0});
+    Collider::add_box(load, {1, 1, 1});
+    steps(1);
+
+    auto first_hit = [&](Vec3 from) -> std::string {
+        RayHit hit;
+        if (!world.raycast(from, {1, 0, 0}, 100, hit, kAllLayers)) return "-";
+        return hit.object->name + "@" +
+               std::to_string(static_cast<int>(std::lround(hit.point.x * 10)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Vec3 from;
+        const char* expect;  // name@x*10 of the first hit
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {0, 0, 0}, "wall@45"},
+        {"body moved by game code",
+         [&] {
+             crate.set_position({2, 0, 0});
+         },
+         {0, 0, 0},
+         "crate@15"},
+        {"body moved back",
+         [&] {
+             crate.set_position({8, 0, 0});
+         },
+         {0, 0, 0},
+         "wall@45"},
+        {"parent carries the child",
+         [&] {
+             cart.set_position({-3, 0, 20});
+         },
+         {-5, 0, 20},
+         "load@25"},
+        {"parent turns the child",
+         [&] { cart.set_rotation(Quat::euler(0, 180, 0)); },
+         {-15, 0, 20},
+         "load@-95"},
+        {"wall switched off", [&] { wall.set_active(false); }, {0, 0, 0}, "crate@75"},
+        {"wall back on", [&] { wall.set_active(true); }, {0, 0, 0}, "wall@45"},
+        {"wall collider disabled",
+         [&] { wall.get<Collider>()->set_enabled(false); },
+         {0, 0, 0},
+         "crate@75"},
+        {"wall collider enabled",
+         [&] { wall.get<Collider>()->set_enabled(true); },
+         {0, 0, 0},
+         "wall@45"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(first_hit(c.from), c.expect) << c.what;
+    }
+
+    // A layer set by game code counts for the very next query and for the next step's pairs.
+    RayHit hit;
+    wall.layer = 2;
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_EQ(hit.object->name, "crate");
+    wall.layer = 0;
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_EQ(hit.object->name, "wall");
+}
+
+// Bodies moved between two steps, by game code or by their parents, meet what is where they now
+// are; a collider put under a body moves with it and stops pairing with it.
+TEST_F(PhysicsTest, MovesAndReparentingBetweenStepsAreSeenByTheNextStep) {
+    world.set_layer_collision(0, 9, false);
+    SceneObject& sensor = make("sensor", {10, 0, 0});
+    Collider::add_sphere(sensor, 1).set_trigger(true);
+    Recorder& sensor_rec = sensor.add<Recorder>();
+    SceneObject& rig = make("rig", {0, 0, 0});
+    SceneObject& ball = scene.create("ball", &rig);
+    Collider::add_sphere(ball, 0.25f);
+    ball.add<RigidBody>().set_use_gravity(false);
+    steps(2);
+    EXPECT_EQ(sensor_rec.hooks(), 0);
+    rig.set_position({10, 0, 0});  // the ball's parent carries it into the sensor
+    steps(1);
+    EXPECT_EQ(sensor_rec.log, std::vector<std::string>{"TE ball"});
+    ball.set_position({-10, 0, 0});
+    steps(1);
+    EXPECT_EQ(sensor_rec.log, (std::vector<std::string>{"TE ball", "TX ball"}));
+    // Back in, then game code puts the sensor on a layer the ball's does not meet.
+    ball.set_position({10, 0, 0});
+    steps(2);
+    sensor.layer = 9;
+    steps(2);
+    EXPECT_EQ(sensor_rec.log,
+              (std::vector<std::string>{"TE ball", "TX ball", "TE ball", "TS ball", "TX ball"}));
+
+    // A blade lying in the open is picked up by the player: from then on it moves with the
+    // player's body and never pairs with it, though the two overlap.
+    SceneObject& player = make("player", {0, 5, 0});
+    Collider::add_capsule(player, 0.5f, 2);
+    RigidBody& player_rb = player.add<RigidBody>();
+    player_rb.set_use_gravity(false);
+    Recorder& player_rec = player.add<Recorder>();
+    SceneObject& blade = make("blade", {20, 5, 0});
+    Collider::add_box(blade, {0.5f, 0.5f, 0.5f}).set_trigger(true);
+    Recorder& blade_rec = blade.add<Recorder>();
+    steps(1);
+    blade.set_parent(&player, false);
+    blade.set_local_position({0.6f, 0, 0});
+    player_rb.set_velocity({0, 0, 2});
+    steps(10);
+    EXPECT_EQ(blade_rec.hooks() + player_rec.hooks(), 0);
+    EXPECT_NEAR(blade.position().z, player.position().z, 1e-5f);
+    std::vector<Collider*> found = world.overlap_sphere(blade.position(), 0.1f);
+    ASSERT_EQ(found.size(), 1u);  // where the player's body is now, the blade is too
+    EXPECT_EQ(found[0], blade.get<Collider>());
+    EXPECT_GT(player.position().z, 0.3f);
+}
+
 TEST(PhysicsForceTest, ForceModesChangeVelocityByTheirExactAmounts) {
     struct Case {
         ForceMode mode;
@@ -732,23 +856,5 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
     EXPECT_EQ(run(), run());
 }
 
-}  // namespace
-}  // namespace zd
-namespace zd {
-namespace {
-TEST_F(PhysicsTest, TmpDebugBlast) {
-    floor();
-    SceneObject& b = make("boss", {3, 0.9f, 0});
-    Collider::add_capsule(b, 0.5f, 1.8f);
-    auto& rb = b.add<RigidBody>();
-    rb.set_mass(150);
-    rb.set_freeze_rotation(true);
-    Recorder& rec = b.add<Recorder>();
-    steps(20);
-    SceneObject& blast = make("blast", b.position());
-    Collider::add_sphere(blast, 4).set_trigger(true);
-    steps(2);
-    EXPECT_EQ(rec.trigger_enter, 1);
-}
 }  // namespace
 }  // namespace zd

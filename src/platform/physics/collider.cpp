@@ -104,7 +104,8 @@ void Collider::on_active_changed(bool active) {
 void Collider::on_pose_changed() {
     if (!internal_ || !internal_->world || !*internal_->world_alive) return;
     PhysicsWorld::Impl& w = *internal_->world;
-    if (internal_->mode == Internal::Mode::InBody && internal_->body && internal_->body == w.writing)
+    if (internal_->mode == Internal::Mode::InBody && internal_->body &&
+        internal_->body == w.writing)
         return;
     w.queue(*this);
 }

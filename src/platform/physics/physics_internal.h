@@ -57,10 +57,11 @@ struct Collider::Internal {
     Collider* self = nullptr;
     PhysicsWorld::Impl* world = nullptr;
     std::shared_ptr<const bool> world_alive;
-    uint64_t id = 0;     // creation serial: orders pairs and results deterministically
+    uint64_t id = 0;      // creation serial: orders pairs and results deterministically
     bool dirty = true;    // shape or flags changed since the last build
     bool listed = true;   // still in the world's collider list (false once detached)
     bool queued = false;  // in the world's list of colliders to look at on the next sync
+    size_t slot = 0;      // where in that list, while queued
 
     enum class Mode { None, Standalone, InBody };
     Mode mode = Mode::None;
@@ -84,6 +85,7 @@ struct RigidBody::Internal {
     bool dirty = true;
     bool listed = true;
     bool queued = false;
+    size_t slot = 0;
     bool live = false;  // object active: the body should be in the world
     unsigned pose_version = 0;
     int layer = 0;
@@ -142,11 +144,12 @@ struct PhysicsWorld::Impl {
     uint64_t next_id = 1;
     std::vector<Collider*> colliders;  // attached colliders, in attach order
     std::vector<RigidBody*> bodies;    // attached bodies, in attach order
-    // What the next sync looks at, each entry once (its `queued` flag).
+    // What the next sync looks at, each entry once (its `queued` flag); one that leaves the world
+    // meanwhile leaves a null behind.
     std::vector<Collider*> queued_colliders;
     std::vector<RigidBody*> queued_bodies;
-    bool sync_all = false;          // the layer matrix changed: everything is rebuilt
-    RigidBody* writing = nullptr;  // the body whose pose write_back() is setting
+    bool sync_all = false;           // the layer matrix changed: everything is rebuilt
+    RigidBody* writing = nullptr;    // the body whose pose write_back() is setting
     std::vector<ContactPair> pairs;  // touching after the last step, ordered by key
 
     bool layers_collide(int a, int b) const;

@@ -26,9 +26,15 @@ RigidBody* owner_of(const SceneObject& o) {
     return nullptr;
 }
 
+// The queued entries still in the world, in creation order.
 template <class T>
-bool by_id(const T* x, const T* y) {
-    return x->internal()->id < y->internal()->id;
+std::vector<T*> take(std::vector<T*>& queued) {
+    std::vector<T*> out;
+    out.swap(queued);
+    out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
+    std::sort(out.begin(), out.end(),
+              [](const T* x, const T* y) { return x->internal()->id < y->internal()->id; });
+    return out;
 }
 
 }  // namespace
@@ -37,6 +43,7 @@ void PhysicsWorld::Impl::queue(Collider& c) {
     Collider::Internal* ci = c.internal();
     if (!ci || ci->world != this || !ci->listed || ci->queued) return;
     ci->queued = true;
+    ci->slot = queued_colliders.size();
     queued_colliders.push_back(&c);
 }
 
@@ -44,6 +51,7 @@ void PhysicsWorld::Impl::queue(RigidBody& b) {
     RigidBody::Internal* bi = b.internal();
     if (!bi || bi->world != this || !bi->listed || bi->queued) return;
     bi->queued = true;
+    bi->slot = queued_bodies.size();
     queued_bodies.push_back(&b);
 }
 
@@ -57,14 +65,16 @@ void PhysicsWorld::Impl::unqueue(Collider& c) {
     Collider::Internal* ci = c.internal();
     if (!ci || !ci->queued) return;
     ci->queued = false;
-    queued_colliders.erase(std::find(queued_colliders.begin(), queued_colliders.end(), &c));
+    if (ci->slot < queued_colliders.size() && queued_colliders[ci->slot] == &c)
+        queued_colliders[ci->slot] = nullptr;
 }
 
 void PhysicsWorld::Impl::unqueue(RigidBody& b) {
     RigidBody::Internal* bi = b.internal();
     if (!bi || !bi->queued) return;
     bi->queued = false;
-    queued_bodies.erase(std::find(queued_bodies.begin(), queued_bodies.end(), &b));
+    if (bi->slot < queued_bodies.size() && queued_bodies[bi->slot] == &b)
+        queued_bodies[bi->slot] = nullptr;
 }
 
 void PhysicsWorld::Impl::queue_subtree(const SceneObject& root) {
@@ -213,9 +223,7 @@ void PhysicsWorld::Impl::sync() {
 
     // Bodies first: whether each should be in the world at all. One that comes or goes changes
     // how the colliders on its object and below it stand.
-    std::vector<RigidBody*> todo_bodies;
-    todo_bodies.swap(queued_bodies);
-    std::sort(todo_bodies.begin(), todo_bodies.end(), by_id<RigidBody>);
+    std::vector<RigidBody*> todo_bodies = take(queued_bodies);
     for (RigidBody* b : todo_bodies) {
         RigidBody::Internal& bi = *b->internal();
         const SceneObject& o = b->object();
@@ -231,9 +239,7 @@ void PhysicsWorld::Impl::sync() {
     }
 
     // Colliders: in the world or not, part of a body or standing alone, and where.
-    std::vector<Collider*> todo_colliders;
-    todo_colliders.swap(queued_colliders);
-    std::sort(todo_colliders.begin(), todo_colliders.end(), by_id<Collider>);
+    std::vector<Collider*> todo_colliders = take(queued_colliders);
     for (Collider* c : todo_colliders) {
         Collider::Internal& ci = *c->internal();
         ci.queued = false;
@@ -270,9 +276,12 @@ void PhysicsWorld::Impl::sync() {
 
     // Bodies: rebuild what changed, push what game code moved. Colliders above may have queued
     // more of them.
-    todo_bodies.insert(todo_bodies.end(), queued_bodies.begin(), queued_bodies.end());
-    queued_bodies.clear();
-    std::sort(todo_bodies.begin(), todo_bodies.end(), by_id<RigidBody>);
+    std::vector<RigidBody*> more_bodies = take(queued_bodies);
+    if (!more_bodies.empty()) {
+        todo_bodies.insert(todo_bodies.end(), more_bodies.begin(), more_bodies.end());
+        std::sort(todo_bodies.begin(), todo_bodies.end(),
+                  [](RigidBody* x, RigidBody* y) { return x->internal()->id < y->internal()->id; });
+    }
     for (RigidBody* b : todo_bodies) {
         RigidBody::Internal& bi = *b->internal();
         bi.queued = false;
