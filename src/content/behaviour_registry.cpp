@@ -23,6 +23,11 @@ const BehaviourRegistry& behaviour_registry() {
         register_pickup_behaviours(r);
         register_menu_behaviours(r);
         register_audio_behaviours(r);
+        register_menu_flow_behaviours(r);
+        register_menu_shop_behaviours(r);
+        register_menu_skill_behaviours(r);
+        register_skill_behaviours(r);
+        register_police_behaviours(r);
         return r;
     }();
     return registry;

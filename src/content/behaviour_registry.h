@@ -41,5 +41,11 @@ void register_enemy_behaviours(BehaviourRegistry& r);
 void register_pickup_behaviours(BehaviourRegistry& r);
 void register_menu_behaviours(BehaviourRegistry& r);
 void register_audio_behaviours(BehaviourRegistry& r);
+// Registered from the subsystems' other registration files.
+void register_menu_flow_behaviours(BehaviourRegistry& r);
+void register_menu_shop_behaviours(BehaviourRegistry& r);
+void register_menu_skill_behaviours(BehaviourRegistry& r);
+void register_skill_behaviours(BehaviourRegistry& r);
+void register_police_behaviours(BehaviourRegistry& r);
 
 }  // namespace zd
