@@ -78,7 +78,7 @@ Bot::Bot(Engine& engine) : engine_(engine) {
     if (const char* e = std::getenv("BOT_KR")) knife_range = std::atof(e);
     if (const char* e = std::getenv("BOT_HUNGER")) hunger_fight = std::atof(e);
     if (const char* e = std::getenv("BOT_SELF")) self_defence = std::atof(e);
-    if (const char* e = std::getenv("BOT_RING")) ring_radius = std::atof(e);
+    if (const char* e = std::getenv("BOT_BOSSD")) boss_distance = std::atof(e);
 }
 
 // ---- fingers ------------------------------------------------------------------------------
@@ -212,14 +212,15 @@ void Bot::track_hud(const BotView& v) {
     last_grenades_ = v.grenades;
 }
 
-// The nearest zombie in sight, or the nearest of all when none is. A boss counts as farther
-// than it is: its bulk takes more cartridges than the meat is worth, unless it comes close.
+// The nearest zombie in sight, or the nearest of all when none is. Bosses are left alone (and
+// given a wide berth): their bulk takes more cartridges than the meat is worth, a hurt one
+// enrages or blows up, and they are slower than a walk.
 int Bot::choose_target(const BotView& v) const {
     int best = -1, best_seen = -1;
     float best_d = 1e9f, best_seen_d = 1e9f;
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         float d = flat_distance(v.zombies[i], v.eye);
-        if (v.big[i] && d > 4) d += 15;
+        if (v.big[i]) d += 1000;  // left alone: see above
         if (d < best_d) best = static_cast<int>(i), best_d = d;
         if (v.in_sight[i] && d < best_seen_d) best_seen = static_cast<int>(i), best_seen_d = d;
     }
@@ -378,7 +379,7 @@ void Bot::aim_and_fire(const BotView& v, int target) {
 
     // Meat comes from kills, and every kill brings the next day's bigger wave nearer: the bot
     // hunts when hungry and otherwise keeps the zombies at a distance, shooting only the close.
-    const bool hunt = v.hunger < hunger_fight || dist < self_defence;
+    const bool hunt = !v.big[target] && (v.hunger < hunger_fight || dist < self_defence);
     bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
     if (v.gun)
         want = want && v.in_sight[target] && v.mag > 0 && dist < gun_range &&
@@ -434,7 +435,7 @@ void Bot::move(const BotView& v, int target) {
         const float d = flat_distance(z, pos);
         nearest = std::min(nearest, d);
         // A boss is slower than a walk but hits hard: give it a wide berth.
-        const float keep = v.big[i] ? keep_distance + 4 : keep_distance;
+        const float keep = v.big[i] ? boss_distance : keep_distance;
         const float weight = v.big[i] ? 3.0f : 2.0f;
         if (d < keep && d > 0.01f) want += normalized(pos - flat(z)) * ((keep - d) / keep * weight);
     }
@@ -469,15 +470,6 @@ void Bot::move(const BotView& v, int target) {
     if (pos.x < -edge) want.x -= (pos.x + edge) / 3;
     if (pos.z > edge) want.z -= (pos.z - edge) / 3;
     if (pos.z < -edge) want.z -= (pos.z + edge) / 3;
-    // Kite in a wide ring round the middle of the yard rather than into a wall: away from the
-    // pack, along the ring.
-    if (threatened && length(want) > 0.01f && length(pos) > 1) {
-        const Vec3 out = normalized(pos);
-        Vec3 along{out.z, 0, -out.x};
-        if (dot(along, want) < 0) along = along * -1.0f;
-        const float off = (length(pos) - ring_radius) / 6;
-        want = normalized(want) + along * 0.7f - out * std::clamp(off, -1.0f, 1.0f);
-    }
     Vec3 supply;
     const bool hungry = v.hunger < hunger_fight;
     const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
@@ -544,7 +536,8 @@ void Bot::move(const BotView& v, int target) {
         c_.move->release();
         return;
     }
-    want = length(want) > 1 ? normalized(want) : want;
+    // In flight the feet go at full speed; otherwise as far as the wish goes.
+    want = threatened || length(want) > 1 ? normalized(want) : want;
     const Vec3 fwd = normalized(flat(v.look));
     const Vec3 right{fwd.z, 0, -fwd.x};
     c_.move->set(dot(want, right), dot(want, fwd));

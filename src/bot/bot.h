@@ -106,9 +106,9 @@ class Bot {
     float knife_sweep_rate = 8;   // radians a second of that swing
     float hunger_fight = 0.8f;    // below this much of the hunger bar the bot hunts for meat
     float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
+    float boss_distance = 11;     // metres: back off from a boss nearer than this
     int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this
-    float ring_radius = 14;       // metres from the yard's middle of the ring the bot kites on
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
     float swap_time = 2.1f;       // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;   // seconds the view is held for a throw

@@ -4,6 +4,7 @@
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
+#include "player/Fps_skill.h"
 #include "run/prefs_keys.h"
 
 namespace zd {
@@ -13,12 +14,11 @@ namespace keys = prefs_keys;
 namespace {
 
 // The gold skill's bonus on collected money, in percent, and the percentage the screen shows.
-// Until the skills come into the game no run earns it.
 float gold_bonus() {
-    return 0;
+    return Fps_skill::s3_gold;
 }
 float gold_rate_shown() {
-    return 0;
+    return Fps_skill::s3_rate_gold;
 }
 
 void show(UiText* to, const std::string& text) {

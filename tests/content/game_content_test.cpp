@@ -66,9 +66,12 @@ TEST_F(GameContent, ContentFolderCanBeMovedByTheEnvironment) {
 }
 
 TEST_F(GameContent, InstallersAndReportersPlugIn) {
-    int installed = 0;
-    bool saw_bot = false;
-    add_setup_installer([&](Engine&, const GameSetup& s) { ++installed, saw_bot = s.bot; });
+    // The installer list outlives this test (it is the game's own), so what the probe records
+    // must outlive it too.
+    static int installed = 0;
+    static bool saw_bot = false;
+    installed = 0;
+    add_setup_installer([](Engine&, const GameSetup& s) { ++installed, saw_bot = s.bot; });
     add_run_reporter([](Engine&, nlohmann::json& r) { r["probe_days"] = 3; });
     Engine e;
     GameSetup setup;

@@ -639,6 +639,14 @@ TEST_F(PhysicsQueryTest, EachQuerySeesTheSceneAsGameCodeLeftIt) {
     wall.layer = 0;
     ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
     EXPECT_EQ(hit.object->name, "wall");
+
+    // Moved and destroyed before anything looked: gone from queries and steps alike.
+    crate.set_position({2, 0, 0});
+    scene.destroy(&crate);
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_EQ(hit.object->name, "wall");
+    steps(1);
+    EXPECT_EQ(world.raycast_all({0, 0, 0}, {1, 0, 0}, 100, kAllLayers).size(), 1u);
 }
 
 // Bodies moved between two steps, by game code or by their parents, meet what is where they now

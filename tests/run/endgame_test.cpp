@@ -15,6 +15,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
+#include "player/Fps_skill.h"
 #include "player/perk.h"
 #include "player/player_fixture.h"
 #include "run/run_fixture.h"
@@ -187,6 +188,34 @@ TEST_F(Endgame, LabelsShowTheRunsFigures) {
     EXPECT_EQ(eg->text_potion2->text, "0");
     EXPECT_EQ(eg->text_pill->text, "3");
     EXPECT_EQ(eg->text_dna->text, "1");
+}
+
+struct GoldCase {
+    int meat;
+    const char* label;
+    int money_added;
+};
+
+TEST_F(Endgame, GoldSkillBonusIsAddedTruncatedAndShownWithItsPercentage) {
+    const std::vector<GoldCase> cases = {{120, "Số tiền thu thập:120+12(+10%)", 132},
+                                         {7, "Số tiền thu thập:7+0.7(+10%)", 7}};
+    for (const GoldCase& c : cases) {
+        SCOPED_TRACE(c.meat);
+        prefs().delete_all();
+        store_savings(3);
+        RunTallies t;
+        t.meat = c.meat;
+        t.apply();
+        Fps_skill::s3_gold = 10;
+        Fps_skill::s3_rate_gold = 10;
+        open_results();
+        Fps_skill::s3_gold = 0;
+        Fps_skill::s3_rate_gold = 10;
+        e.frame(0.02f);
+        EXPECT_EQ(stored("money"), 500 + c.money_added);
+        EXPECT_EQ(eg->text_meat->text, c.label);
+        Fps_skill::s3_rate_gold = 0;
+    }
 }
 
 TEST_F(Endgame, ButtonGoesBackToTheMenuAndStaysWhileThereIsNone) {

@@ -1,0 +1,30 @@
+// A bench object for the police gun pose: puts the gun at the fire pose when created and writes a
+// line to the log every frame.
+#pragma once
+
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class AnimationController;
+
+class Policetest : public Behaviour {
+  public:
+    const char* type_name() const override { return "Policetest"; }
+    void fields(FieldVisitor& v) override;
+
+    void start() override;
+    void update() override;
+
+    AnimationController* ani = nullptr;
+    SceneObject* hand = nullptr;
+    SceneObject* gun = nullptr;
+    SceneObject* posfire = nullptr;
+    SceneObject* pos_nonfire = nullptr;
+    float rate_fire = 0;  // when the last line was written
+
+    void setpos();
+    void calratefire();
+};
+
+}  // namespace zd

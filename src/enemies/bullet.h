@@ -1,0 +1,25 @@
+// A police bullet: any contact of its trigger volume ends it; a contact with the player first
+// hurts the player by `dmg`.
+#pragma once
+
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class RigidBody;
+
+class bullet : public Behaviour {
+  public:
+    const char* type_name() const override { return "bullet"; }
+    void fields(FieldVisitor& v) override;
+
+    void start() override;
+    void on_trigger_enter(const Contact& c) override;
+
+    int dmg = 0;
+
+  private:
+    RigidBody* rb_bullet = nullptr;
+};
+
+}  // namespace zd

@@ -1,0 +1,25 @@
+// The police's voice, also the roaming zombie's: gunshots and screams, each a random clip played
+// once on the source the scene gives it.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class enemy_sound : public Behaviour {
+  public:
+    const char* type_name() const override { return "enemy_sound"; }
+    void fields(FieldVisitor& v) override;
+
+    AudioSource* sound = nullptr;  // set by the scene, never looked up
+    std::vector<AudioClip> sound_gun;
+    std::vector<AudioClip> sound_scream;
+
+    void sound_fire();
+    void sound_scream_enemy();
+};
+
+}  // namespace zd

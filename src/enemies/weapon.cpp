@@ -1,0 +1,52 @@
+#include "enemies/weapon.h"
+
+#include "enemies/Police_enemy.h"
+#include "enemies/enemy_sound.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/scene.h"
+#include "platform/services.h"
+
+namespace zd {
+
+void weapon::fields(FieldVisitor& v) {
+    v.field("holder", holder);
+    v.field("headgun", headgun);
+    v.field("posfire", posfire);
+    v.field("last_fire", last_fire);
+    v.field("rate_fire", rate_fire);
+    v.field("bullet", bullet);
+    v.field("fire_light", fire_light);
+    v.field("bullet_speed", bullet_speed);
+}
+
+void weapon::update() {
+    calratefire();
+}
+
+// Fires only while the holder shoots, and only once more than `rate_fire` has passed.
+void weapon::calratefire() {
+    if (exists(headgun)) posfire = headgun->position();
+    Police_enemy* police = exists(holder) ? holder->get<Police_enemy>() : nullptr;
+    if (!police || !police->isatk) return;
+    if (time_since_start() - last_fire > rate_fire) {
+        last_fire = time_since_start();
+        create_bullet();
+    }
+}
+
+// The shot goes along the gun's own facing: police turn about the vertical axis only, so shots
+// are level rather than aimed up or down.
+void weapon::create_bullet() {
+    Scene& s = current_scene();
+    SceneObject* shot = s.instantiate(bullet, posfire);
+    SceneObject* flash = s.instantiate(fire_light, posfire, Quat::euler(180, 0, 0));
+    if (enemy_sound* voice = exists(holder) ? holder->get<enemy_sound>() : nullptr)
+        voice->sound_fire();
+    if (RigidBody* body = shot ? shot->get<RigidBody>() : nullptr)
+        body->set_velocity(object().forward() * bullet_speed);
+    s.destroy(flash, 0.5f);
+    s.destroy(shot, 1.5f);
+}
+
+}  // namespace zd

@@ -1,0 +1,33 @@
+// The tutorial panel of the main menu: pages through the tutorial pictures.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class UiImage;
+
+class tutorial : public Behaviour {
+  public:
+    const char* type_name() const override { return "tutorial"; }
+    void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
+
+    void update() override;
+
+    UiImage* image_tutorial = nullptr;
+    // The pages, each given by an image that holds its picture (hidden holders in the scene).
+    std::vector<UiImage*> arr_sprite_tutorial;
+    int count = 0;
+
+    void click_next();
+    void click_back();
+    void change_image();
+
+  private:
+    void sound_click();
+};
+
+}  // namespace zd
