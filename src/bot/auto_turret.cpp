@@ -1,6 +1,7 @@
 #include "bot/auto_turret.h"
 
 #include "enemies/Normal_zombie.h"
+#include "enemies/Police_enemy.h"
 #include "enemies/boss.h"
 #include "platform/services.h"
 #include "player/Player.h"
@@ -9,7 +10,7 @@ namespace zd {
 
 namespace {
 
-// Common zombies and bosses share the fields the turret looks at.
+// Common zombies, bosses and police share the fields the turret looks at.
 template <class Zombie>
 void shoot(const std::vector<Zombie*>& zombies, Vec3 at, float range, int damage) {
     for (Zombie* z : zombies) {
@@ -33,6 +34,7 @@ void auto_turret::fire() {
     const Vec3 at = p->object().position();
     shoot(current_scene().find_behaviours<Normal_zombie>(), at, range, damage);
     shoot(current_scene().find_behaviours<boss>(), at, range, damage);
+    shoot(current_scene().find_behaviours<Police_enemy>(), at, range, damage);
 }
 
 namespace {

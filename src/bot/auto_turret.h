@@ -1,5 +1,5 @@
 // A test aid for long unattended runs (`--auto-turret`): once a second of game time it hits every
-// living zombie (common or boss) within 15 m of the player, so that a headless run can get through days
+// living zombie, boss or police enemy within 15 m of the player, so that a headless run can get through days
 // without anyone aiming.
 #pragma once
 
@@ -18,7 +18,7 @@ class auto_turret : public Behaviour {
     int damage = 500;       // per zombie per volley: one hit fells a zombie of the first weeks
     float timer = 0;
 
-    // One volley: every living zombie and boss in range takes `damage`.
+    // One volley: every living zombie, boss and police enemy in range takes `damage`.
     void fire();
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
@@ -68,19 +67,6 @@ float throw_pitch(float range, float height) {
 
 }  // namespace
 
-Bot::Bot(Engine& engine) : engine_(engine) {
-    if (const char* e = std::getenv("BOT_MUZZLE")) muzzle_ahead = std::atof(e);
-    if (const char* e = std::getenv("BOT_SPACING")) shot_spacing = std::atof(e);
-    if (const char* e = std::getenv("BOT_WINDOW")) step_window = std::atof(e);
-    if (const char* e = std::getenv("BOT_CROWD")) knife_crowd = std::atoi(e);
-    if (const char* e = std::getenv("BOT_SWEEP")) knife_sweep = std::atof(e);
-    if (const char* e = std::getenv("BOT_SWEEPR")) knife_sweep_rate = std::atof(e);
-    if (const char* e = std::getenv("BOT_KR")) knife_range = std::atof(e);
-    if (const char* e = std::getenv("BOT_HUNGER")) hunger_fight = std::atof(e);
-    if (const char* e = std::getenv("BOT_SELF")) self_defence = std::atof(e);
-    if (const char* e = std::getenv("BOT_BOSSD")) boss_distance = std::atof(e);
-}
-
 // ---- fingers ------------------------------------------------------------------------------
 
 void Bot::tap(UiButton* b, int frames) {
@@ -136,6 +122,8 @@ void Bot::reset() {
     busy_until_ = 0;
     for (int i = 0; i < 3; ++i) slot_empty_[i] = false, mag_max_[i] = 0;
     knife_hp_ = knife_banned_until_ = 0;
+    last_hp_ = -1;
+    last_hurt_ = -100;
     reloading_ = throwing_ = escaping_ = false;
     had_gun_ = firing_ = false;
     last_mag_ = last_reserve_ = last_grenades_ = -1;
@@ -206,21 +194,23 @@ void Bot::track_hud(const BotView& v) {
     }
     if (last_grenades_ >= 0 && v.grenades < last_grenades_ && now_ - last_throw_ < 2.0f)
         ++counts_.grenades;
+    if (last_hp_ >= 0 && v.hp < last_hp_) last_hurt_ = now_;
+    last_hp_ = v.hp;
     had_gun_ = v.gun;
     last_mag_ = v.mag;
     last_reserve_ = v.reserve;
     last_grenades_ = v.grenades;
 }
 
-// The nearest zombie in sight, or the nearest of all when none is. Bosses are left alone (and
-// given a wide berth): their bulk takes more cartridges than the meat is worth, a hurt one
-// enrages or blows up, and they are slower than a walk.
+// The nearest zombie in sight, or the nearest of all when none is; a boss counts as a little
+// farther than it is, so the quick kills come first.
 int Bot::choose_target(const BotView& v) const {
     int best = -1, best_seen = -1;
     float best_d = 1e9f, best_seen_d = 1e9f;
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         float d = flat_distance(v.zombies[i], v.eye);
-        if (v.big[i]) d += 1000;  // left alone: see above
+        if (v.big[i]) d += v.rager[i] ? 1000 : boss_bias;  // a rager is never shot at
+        if (v.armed[i] && v.in_sight[i]) d -= 10;          // one who shoots back goes first
         if (d < best_d) best = static_cast<int>(i), best_d = d;
         if (v.in_sight[i] && d < best_seen_d) best_seen = static_cast<int>(i), best_seen_d = d;
     }
@@ -379,11 +369,17 @@ void Bot::aim_and_fire(const BotView& v, int target) {
 
     // Meat comes from kills, and every kill brings the next day's bigger wave nearer: the bot
     // hunts when hungry and otherwise keeps the zombies at a distance, shooting only the close.
-    const bool hunt = !v.big[target] && (v.hunger < hunger_fight || dist < self_defence);
+    // A boss is fought off whatever the hunger: it outlasts a walk and bites hard.
+    const bool boss = v.big[target];
+    const bool hurt = now_ - last_hurt_ < 4;
+    const bool hunt = !v.rager[target] &&
+                      (v.hunger < hunger_fight || dist < self_defence || hurt ||
+                       v.armed[target] || (boss && dist < boss_range));
     bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
     if (v.gun)
         want = want && v.in_sight[target] && v.mag > 0 && dist < gun_range &&
-               !barrel_in_line(v, to) && at_bullet_step(dist);
+               !barrel_in_line(v, to) && !rager_in_line(v, to) &&
+               (at_bullet_step(dist) || (boss && dist < 6));
     else
         want = want && dist < knife_reach;
     // Hunting but between two marks: step in or out to the nearest one (see move).
@@ -424,6 +420,19 @@ bool Bot::barrel_in_line(const BotView& v, Vec3 to) const {
     return false;
 }
 
+// A stray bullet would enrage it: no shot passes near one.
+bool Bot::rager_in_line(const BotView& v, Vec3 to) const {
+    const Vec3 dir = normalized(flat(to));
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        if (!v.rager[i]) continue;
+        const Vec3 rel = flat(v.zombies[i] - v.eye);
+        const float along = dot(rel, dir);
+        if (along < 0) continue;
+        if (length(rel - dir * along) < 2.0f) return true;
+    }
+    return false;
+}
+
 // ---- movement -----------------------------------------------------------------------------
 
 void Bot::move(const BotView& v, int target) {
@@ -450,10 +459,19 @@ void Bot::move(const BotView& v, int target) {
         const float d = length(to);
         want = d > 1.0f ? normalized(to) * std::min(1.0f, d - 0.9f) : normalized(to) * -0.3f;
     }
-    const bool threatened = nearest < keep_distance && !knifing;
+    // A live grenade on the ground is run from, whoever threw it.
+    bool grenade_near = false;
+    for (const Vec3& g : v.live_grenades) {
+        const float d = flat_distance(g, pos);
+        if (d < 8 && d > 0.01f) {
+            want += normalized(pos - flat(g)) * ((8 - d) / 8 * 6);
+            grenade_near = true;
+        }
+    }
+    const bool threatened = (nearest < keep_distance && !knifing) || grenade_near;
     for (const Vec3& b : v.barrels) {
         const float d = flat_distance(b, pos);
-        if (d < 7 && d > 0.01f) want += normalized(pos - flat(b)) * ((7 - d) / 7 * 1.5f);
+        if (d < 9 && d > 0.01f) want += normalized(pos - flat(b)) * ((9 - d) / 9 * 3);
     }
     for (const Vec3& o : v.obstacles) {
         const float d = flat_distance(o, pos);
@@ -465,11 +483,11 @@ void Bot::move(const BotView& v, int target) {
         if (d < 9 && d > 0.01f) want += normalized(pos - blast_at_) * ((9 - d) / 9 * 3);
     }
     // Keep off the walls and out of the corners.
-    const float edge = 18;
-    if (pos.x > edge) want.x -= (pos.x - edge) / 3;
-    if (pos.x < -edge) want.x -= (pos.x + edge) / 3;
-    if (pos.z > edge) want.z -= (pos.z - edge) / 3;
-    if (pos.z < -edge) want.z -= (pos.z + edge) / 3;
+    const float edge = wall_margin;
+    if (pos.x > edge) want.x -= (pos.x - edge) / 2;
+    if (pos.x < -edge) want.x -= (pos.x + edge) / 2;
+    if (pos.z > edge) want.z -= (pos.z - edge) / 2;
+    if (pos.z < -edge) want.z -= (pos.z + edge) / 2;
     Vec3 supply;
     const bool hungry = v.hunger < hunger_fight;
     const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
@@ -511,7 +529,7 @@ void Bot::move(const BotView& v, int target) {
     // Very close: run for it while stamina lasts, looking where the feet go.
     int swarm = 0;
     for (size_t i = 0; i < v.zombies.size(); ++i)
-        swarm += flat_distance(v.zombies[i], pos) < 3.5f ? (v.big[i] ? 3 : 1) : 0;
+        swarm += flat_distance(v.zombies[i], pos) < (v.big[i] ? 5.0f : 3.5f) ? (v.big[i] ? 3 : 1) : 0;
     if (!escaping_ && !knifing && (nearest < 1.8f || swarm >= 3) && v.stamina > 0.35f &&
         now_ >= busy_until_) {
         escaping_ = true;

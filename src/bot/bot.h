@@ -64,11 +64,14 @@ struct BotView {
     bool gun = false;   // the ammo label shows a gun in hand
     int mag = 0, reserve = 0;
     int grenades = 0;
-    std::vector<Vec3> zombies;   // living ones (feet)
+    std::vector<Vec3> zombies;   // living enemies (feet): zombies, bosses, armed police
     std::vector<bool> big;       // per zombie: a boss's bulk, not for the knife
     std::vector<bool> in_sight;  // per zombie: nothing stands between the eye and its chest
+    std::vector<bool> rager;     // per zombie: a boss that turns fast and fierce when hurt
+    std::vector<bool> armed;     // per zombie: a police officer, who shoots from afar
     std::vector<Vec3> barrels;   // things that blow up when shot
     std::vector<Vec3> obstacles;  // crates and lamp posts to walk around
+    std::vector<Vec3> live_grenades;  // thrown grenades not yet gone off
     // Supplies lying in the yard, told apart by their look (their names).
     std::vector<Vec3> ammo_boxes, medkits, grenade_boxes;
 };
@@ -86,7 +89,7 @@ struct BotCounts {
 
 class Bot {
   public:
-    explicit Bot(Engine& engine);
+    explicit Bot(Engine& engine) : engine_(engine) {}
     // One frame of touches; called from the engine's input hooks.
     void step();
     // Forgets the controls and the plan (the scene changed).
@@ -107,6 +110,9 @@ class Bot {
     float hunger_fight = 0.8f;    // below this much of the hunger bar the bot hunts for meat
     float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
     float boss_distance = 11;     // metres: back off from a boss nearer than this
+    float boss_range = 20;        // metres: shoot a boss nearer than this
+    float boss_bias = 3;          // metres added to a boss's distance when choosing a target
+    float wall_margin = 16;       // metres from the yard's middle where the walls start to push
     int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
     float keep_distance = 7;      // metres: back off from zombies nearer than this
     float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
@@ -134,6 +140,7 @@ class Bot {
     bool try_grenade(const BotView& v);
     void aim_and_fire(const BotView& v, int target);
     bool barrel_in_line(const BotView& v, Vec3 to) const;
+    bool rager_in_line(const BotView& v, Vec3 to) const;
     bool at_bullet_step(float dist) const;
     void move(const BotView& v, int target);
     // The supply worth walking to now, if any.
@@ -174,6 +181,8 @@ class Bot {
     bool firing_ = false;
     float step_to_mark_ = 0;  // metres the target stands past the nearest bullet step mark
     float last_fire_ = -100;
+    float last_hp_ = -1;
+    float last_hurt_ = -100;  // when the health label last went down
 
     // Movement.
     Vec3 last_pos_;

@@ -145,12 +145,18 @@ BotView Bot::read_view() const {
     v.gun = parse_count_pair(c_.ammo->text, v.mag, v.reserve);
     int capacity = 0;
     if (!parse_count_pair(c_.grenades->text, v.grenades, capacity)) v.grenades = 0;
-    for (SceneObject* z : scene_->find_with_tag("enemy")) {
+    std::vector<SceneObject*> enemies = scene_->find_with_tag("enemy");
+    for (SceneObject* p : scene_->find_with_tag("police")) enemies.push_back(p);
+    for (SceneObject* z : enemies) {
         if (!alive(z)) continue;
         v.zombies.push_back(z->position());
         const SkinnedMesh* figure = z->get_in_children<SkinnedMesh>();
-        const bool big = figure && (figure->height > 1.95f || figure->mesh != "zombie");
+        const bool armed = z->tag == "police";
+        v.armed.push_back(armed);
+        const bool big =
+            !armed && figure && (figure->height > 1.95f || figure->mesh != "zombie");
         v.big.push_back(big);
+        v.rager.push_back(figure && figure->mesh == "foxy");
         v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f));
     }
     for (SceneObject* b : scene_->find_with_tag("object_atk")) {
@@ -158,6 +164,9 @@ BotView Bot::read_view() const {
         if (b->active_in_hierarchy() && !(parent && parent->tag == "object_atk"))
             v.barrels.push_back(b->position());
     }
+    for (SceneObject* o : scene_->roots())
+        if (exists(o) && o->name == "genade" && o->active_in_hierarchy())
+            v.live_grenades.push_back(o->position());
     for (const char* group : {"crates", "lamps"})
         if (SceneObject* g = scene_->find(group))
             for (SceneObject* o : g->children())

@@ -85,7 +85,7 @@ void register_game_content(Engine& engine, const GameSetup& setup) {
 }
 
 std::string first_scene_name() {
-    return "yard";
+    return "intro";
 }
 
 std::string scene_names(const Engine& engine) {

@@ -15,6 +15,10 @@ void Policetest::fields(FieldVisitor& v) {
     v.field("rate_fire", rate_fire);
 }
 
+void Policetest::methods(MethodVisitor& v) {
+    v.method("setpos", [this] { setpos(); });
+}
+
 void Policetest::start() {
     ani = object().get<AnimationController>();
     if (exists(gun) && exists(posfire)) gun->set_position(posfire->position());

@@ -12,6 +12,7 @@ class Policetest : public Behaviour {
   public:
     const char* type_name() const override { return "Policetest"; }
     void fields(FieldVisitor& v) override;
+    void methods(MethodVisitor& v) override;
 
     void start() override;
     void update() override;

@@ -31,17 +31,33 @@ namespace {
 
 using Offer = MutantOffer;
 
-const Offer kRage{&mutant_manager::rage,        &Mutant::potion1,         &manager_money::potion1,
-                  &manager_money::save_potion1, keys::mutant_rage,        1,
+const Offer kRage{&mutant_manager::rage,
+                  &Mutant::potion1,
+                  &manager_money::potion1,
+                  &manager_money::save_potion1,
+                  keys::mutant_rage,
+                  1,
                   "chon 1"};
-const Offer kRevive{&mutant_manager::revive,       &Mutant::potion2,         &manager_money::potion2,
-                    &manager_money::save_potion2, keys::mutant_revive,      4,
+const Offer kRevive{&mutant_manager::revive,
+                    &Mutant::potion2,
+                    &manager_money::potion2,
+                    &manager_money::save_potion2,
+                    keys::mutant_revive,
+                    4,
                     "chon 4"};
-const Offer kRegen{&mutant_manager::regen,     &Mutant::pill,      &manager_money::pill,
-                   &manager_money::save_pill, keys::mutant_regen, 2,
+const Offer kRegen{&mutant_manager::regen,
+                   &Mutant::pill,
+                   &manager_money::pill,
+                   &manager_money::save_pill,
+                   keys::mutant_regen,
+                   2,
                    "chon 2"};
-const Offer kInvi{&mutant_manager::invi,     &Mutant::dna,      &manager_money::dna,
-                  &manager_money::save_dna, keys::mutant_invi, 3,
+const Offer kInvi{&mutant_manager::invi,
+                  &Mutant::dna,
+                  &manager_money::dna,
+                  &manager_money::save_dna,
+                  keys::mutant_invi,
+                  3,
                   "chon 3"};
 
 }  // namespace

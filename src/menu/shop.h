@@ -22,9 +22,9 @@ class shop : public Behaviour {
     // The gun shown: carries gun_pistol and its pooling_gun_pistol, whose bullet template carries
     // fps_bullet.
     SceneObject* gun = nullptr;
-    int num = 0;            // the gun's index in its slot's loadout list
-    int is_gun_buy = 0;     // 1 once bought
-    int is_gun_select = 0;  // 1 once equipped
+    int num = 0;                     // the gun's index in its slot's loadout list
+    int is_gun_buy = 0;              // 1 once bought
+    int is_gun_select = 0;           // 1 once equipped
     SceneObject* but_buy = nullptr;  // its child label shows the price
     SceneObject* but_select = nullptr;
     int cost = 0;

@@ -16,9 +16,9 @@ class skill_shop : public Behaviour {
     void start() override;
     void update() override;
 
-    int num = 0;              // the skill, 1 to 7
-    int is_skill_buy = 0;     // 1 once bought; loaded from the store
-    int is_skill_select = 0;  // 1 once equipped during this menu visit
+    int num = 0;                     // the skill, 1 to 7
+    int is_skill_buy = 0;            // 1 once bought; loaded from the store
+    int is_skill_select = 0;         // 1 once equipped during this menu visit
     SceneObject* but_buy = nullptr;  // its child label shows the price
     SceneObject* but_select = nullptr;
     int cost = 0;

@@ -26,7 +26,7 @@ class skin_manager : public Behaviour {
     // The skins in selector order; each entry carries a skinned mesh whose model is the skin.
     std::vector<SceneObject*> skin;
     std::vector<int> price;
-    static inline int numberchac = 0;  // the shown skin, worn in the run when owned
+    static inline int numberchac = 0;     // the shown skin, worn in the run when owned
     SceneObject* model_player = nullptr;  // the preview model
     UiText* text_cost = nullptr;
 

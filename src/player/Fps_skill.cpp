@@ -86,14 +86,29 @@ void Fps_skill::on_detach() {
 
 void Fps_skill::set_skill() {
     switch (numb_skill) {
-    case 1: s1(); break;
-    case 2: s2(); break;
-    case 3: s3(); break;
-    case 4: s4(); break;
-    case 5: s5(); break;
-    case 6: s6(); break;
-    case 7: s7(); break;
-    default: break;
+        case 1:
+            s1();
+            break;
+        case 2:
+            s2();
+            break;
+        case 3:
+            s3();
+            break;
+        case 4:
+            s4();
+            break;
+        case 5:
+            s5();
+            break;
+        case 6:
+            s6();
+            break;
+        case 7:
+            s7();
+            break;
+        default:
+            break;
     }
 }
 
@@ -188,8 +203,8 @@ void Fps_skill::s6() {
 void Fps_skill::s7() {
     Player* p = Player::instance;
     if (!p || !p->isdie || s7_is_ac) return;
-    if (SceneObject* bomb = object().scene().instantiate(s7_bomb, p->object().position(),
-                                                         kBombRotation))
+    if (SceneObject* bomb =
+            object().scene().instantiate(s7_bomb, p->object().position(), kBombRotation))
         object().scene().destroy(bomb, kBombLifetime);
     s7_is_ac = true;
 }

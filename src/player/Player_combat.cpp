@@ -16,14 +16,8 @@
 #include "player/mobile_control.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/inventory.h"
-#if __has_include("enemies/Enemy.h")
 #include "enemies/Enemy.h"
-#define ZD_HAVE_ENEMY 1
-#endif
-#if __has_include("enemies/Police_enemy.h")
 #include "enemies/Police_enemy.h"
-#define ZD_HAVE_POLICE 1
-#endif
 
 namespace zd {
 
@@ -325,12 +319,8 @@ void Player::atking() {
         return;
     if (!hit.object) return;
     [[maybe_unused]] const int amount = trunc_to_int(dmg * dmg_deal);
-#ifdef ZD_HAVE_ENEMY
     if (auto* e = carried_exactly<Enemy>(hit.object)) e->takedmg(amount);
-#endif
-#ifdef ZD_HAVE_POLICE
     if (auto* p = carried_exactly<Police_enemy>(hit.object)) p->takedmg(amount);
-#endif
 }
 
 void Player::cd_atk() {

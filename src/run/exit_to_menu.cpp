@@ -6,7 +6,7 @@
 namespace zd {
 
 void exit_to_menu::on_trigger_enter(const Contact& c) {
-    if (exists(c.other) && c.other->tag() == "Player") load_scene("menu_fps");
+    if (exists(c.other) && c.other->tag == "Player") load_scene("menu_fps");
 }
 
 }  // namespace zd

@@ -54,10 +54,17 @@ void loading_scene::check_done() {
     if (curr_time < max_time) return;
     curr_time = max_time;
     switch (Menu_manager::numb_scene) {
-        case 2: load_scene("map_island"); break;
-        case 1: load_scene("Maingameplay"); break;
-        case 0: load_scene("training"); break;
-        default: break;  // no such map: the screen stays
+        case 2:
+            load_scene("map_island");
+            break;
+        case 1:
+            load_scene("Maingameplay");
+            break;
+        case 0:
+            load_scene("training");
+            break;
+        default:
+            break;  // no such map: the screen stays
     }
 }
 

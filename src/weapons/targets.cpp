@@ -7,14 +7,8 @@
 #include "platform/anim/animation_controller.h"
 #include "player/Player.h"
 #include "enemies/boss.h"
-#if __has_include("enemies/Enemy.h")
 #include "enemies/Enemy.h"
-#define ZD_HAVE_ENEMY 1
-#endif
-#if __has_include("enemies/Police_enemy.h")
 #include "enemies/Police_enemy.h"
-#define ZD_HAVE_POLICE 1
-#endif
 
 namespace zd {
 
@@ -43,12 +37,8 @@ int hit(SceneObject* o, int dmg) {
 int hit_enemies([[maybe_unused]] SceneObject* o, [[maybe_unused]] int dmg) {
     int n = 0;
     if (!exists(o)) return n;
-#ifdef ZD_HAVE_ENEMY
     n += hit<Enemy>(o, dmg);
-#endif
-#ifdef ZD_HAVE_POLICE
     n += hit<Police_enemy>(o, dmg);
-#endif
     n += hit<Normal_zombie>(o, dmg);
     n += hit<boss>(o, dmg);
     return n;

@@ -218,7 +218,7 @@ TEST(BotControls, WritesNothingButControls) {
     r.zombie(0, 15);
     r.zombie(1, 16);
     r.zombie(-1, 14);
-    SceneObject& near = r.zombie(4, 6);
+    SceneObject& near = r.zombie(6, 7);
     const bool flags_before = mobile_control::is_mobile_fire || mobile_control::is_mobile_reload ||
                               mobile_control::is_mobile_genade || mobile_control::is_weapon_1;
     const Vec3 body_at = r.body->position(), near_at = near.position();

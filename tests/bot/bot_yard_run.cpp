@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "platform/render/render.h"
 #include "platform/anim/animation_controller.h"
@@ -15,10 +14,9 @@
 
 namespace zd::bot_test {
 
-nlohmann::json run_yard_with_bot(double seconds, uint64_t seed, float sensi) {
+nlohmann::json run_yard_with_bot(double seconds, uint64_t seed) {
     register_bot_support();
-    Engine e(make_memory_store(), seed);
-    e.prefs().set_float("sensi", sensi);
+    Engine e(make_memory_store(), seed);  // a first launch: the settings seed the sensitivity
     GameSetup setup;
     setup.bot = true;
     register_game_content(e, setup);
@@ -26,14 +24,13 @@ nlohmann::json run_yard_with_bot(double seconds, uint64_t seed, float sensi) {
     if (!e.load_scene_now("yard")) return report;
     const long frames = std::lround(seconds / 0.02);
     long done = 0;
-    const bool trace = std::getenv("BOT_TRACE") != nullptr;
     for (; done < frames && e.scene() && !e.app.quit_requested(); ++done) {
         e.frame(0.02f);
-        if (trace && done % 25 == 0) {
+        if (done % 25 == 0 && std::getenv("BOT_TRACE")) {
             Scene& s = *e.scene();
             auto txt = [&](const char* p) { auto* o = s.find(p); auto* t = o ? o->get<UiText>() : nullptr; return t ? t->text : std::string("?"); };
             SceneObject* pl = s.find("Player");
-            if (!pl) { std::printf("t=%.1f scene=%s\n", done*0.02, s.name().c_str()); continue; }
+            if (!pl) continue;
             Vec3 pp = pl->position();
             int alive = 0, bigs = 0; float nd = 1e9f, bd = 1e9f;
             for (SceneObject* z : s.find_with_tag("enemy")) {
@@ -43,7 +40,7 @@ nlohmann::json run_yard_with_bot(double seconds, uint64_t seed, float sensi) {
                 auto* sm = z->get_in_children<SkinnedMesh>();
                 if (sm && sm->mesh != "zombie") { ++bigs; bd = std::min(bd, distance(z->position(), pp)); }
             }
-            std::printf("t=%.1f hp=%s ammo=%s gren=%s day=%s alive=%d nd=%.1f bigs=%d bd=%.1f pos=(%.1f,%.1f)\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), txt("Canvas/run_hud/day").c_str(), alive, nd, bigs, bd, pp.x, pp.z);
+            std::printf("t=%.1f hp=%s ammo=%s gren=%s alive=%d nd=%.1f bigs=%d bd=%.1f pos=(%.1f,%.1f) sensi=%g\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), alive, nd, bigs, bd, pp.x, pp.z, e.prefs().get_float("sensi"));
         }
     }
     report["frames"] = done;

@@ -6,8 +6,7 @@
 
 namespace zd::bot_test {
 
-// `seconds` of game time at 0.02 s a frame, from a fresh store whose look sensitivity is
-// `sensi` (as the settings would have saved it).
-nlohmann::json run_yard_with_bot(double seconds, uint64_t seed, float sensi = 1.0f);
+// `seconds` of game time at 0.02 s a frame, from a fresh preference store (a first launch).
+nlohmann::json run_yard_with_bot(double seconds, uint64_t seed);
 
 }  // namespace zd::bot_test

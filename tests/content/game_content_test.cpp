@@ -119,7 +119,7 @@ TEST_F(GameContent, YardLoadsWithItsSettingsAndRuns) {
     Engine e;
     register_game_content(e, GameSetup{});
     unsetenv("ZDAYS_CONTENT_DIR");
-    EXPECT_EQ(first_scene_name(), "yard");
+    EXPECT_EQ(first_scene_name(), "intro");
     ASSERT_TRUE(e.has_scene("yard"));
     ASSERT_TRUE(e.load_scene_now("yard")) << (errors.empty() ? "" : errors[0]);
     EXPECT_TRUE(errors.empty());

@@ -107,19 +107,20 @@ TEST_F(MenuYardTest, PanelButtonsReachTheSettings) {
     EXPECT_EQ(urls[2], setting->link_steam);
     for (const std::string& u : urls) EXPECT_EQ(u.rfind("https://", 0), 0u) << u;
 
-    // There is no main menu in this build yet: the delete command clears the store, asks for it
-    // and the engine stays in the yard.
+    // The delete command clears the store and returns to the main menu (the yard and its
+    // behaviours are gone after that frame).
+    const std::string code = setting->giftcode;
     ui<UiInputField>(area + "code").text = setting->delete_phrase;
     ui<UiButton>(area + "delete").click();
     EXPECT_FALSE(engine.prefs().has_key(keys::giftcode_count));
     EXPECT_EQ(engine.requested_scene(), "menu_fps");
     errors.clear();
     engine.frame(0.02f);
-    EXPECT_EQ(engine.scene(), s);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("menu_fps"), std::string::npos);
+    ASSERT_NE(engine.scene(), nullptr);
+    EXPECT_EQ(engine.scene()->name(), "menu_fps");
+    EXPECT_TRUE(errors.empty()) << errors.front();
     for (const std::string& line : engine.log.lines())
-        EXPECT_EQ(line.find(setting->giftcode), std::string::npos) << line;
+        EXPECT_EQ(line.find(code), std::string::npos) << line;
 }
 
 TEST_F(MenuYardTest, HudShowsTheResourcesOfTheRun) {

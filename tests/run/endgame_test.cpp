@@ -209,12 +209,9 @@ TEST_F(Endgame, GoldSkillBonusIsAddedTruncatedAndShownWithItsPercentage) {
         Fps_skill::s3_gold = 10;
         Fps_skill::s3_rate_gold = 10;
         open_results();
-        Fps_skill::s3_gold = 0;
-        Fps_skill::s3_rate_gold = 10;
-        e.frame(0.02f);
+        Fps_skill::s3_gold = Fps_skill::s3_rate_gold = 0;
         EXPECT_EQ(stored("money"), 500 + c.money_added);
         EXPECT_EQ(eg->text_meat->text, c.label);
-        Fps_skill::s3_rate_gold = 0;
     }
 }
 
