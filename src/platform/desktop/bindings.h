@@ -50,6 +50,9 @@ class Bindings {
     // Finds the bound controls in a freshly loaded scene; returns the names not found.
     std::vector<std::string> resolve(Scene& scene);
     bool has_look() const { return look_ != nullptr; }
+    // Whether the last resolved scene had any bound control (menus have none: they are
+    // played with the pointer or touch alone).
+    bool any_resolved() const { return move_ || look_ || !controls_.empty(); }
 
     // Events. Key and button names are lower case ("w", "left shift", "space", "escape";
     // mouse "left" / "right" / "middle"; gamepad "a", "b", "x", "y", "start", "leftshoulder",

@@ -83,7 +83,7 @@ void DesktopSession::on_scene(Scene& s) {
     if (warmup_) warmup_->add(clip_names_in(s));
     next_warmup_scan_ = time_ + 2;
     std::vector<std::string> missing = bindings_->resolve(s);
-    if (!missing.empty() && reported_.insert(s.name()).second) {
+    if (!missing.empty() && bindings_->any_resolved() && reported_.insert(s.name()).second) {
         std::string list;
         for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
         std::fprintf(stderr,
