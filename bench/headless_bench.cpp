@@ -19,9 +19,8 @@ void BM_YardHeadlessWithBot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();  // the last run's teardown and this one's loading are not frames
         engine.reset();
-        engine = std::make_unique<zd::Engine>(zd::make_memory_store(), 1);
+        engine = std::make_unique<zd::Engine>(zd::make_memory_store(), 1);  // a first launch
         zd::Engine& e = *engine;
-        e.prefs().set_float("sensi", 1);  // as the settings seed it on a first launch
         zd::GameSetup setup;
         setup.bot = true;
         zd::register_game_content(e, setup);
@@ -31,14 +30,16 @@ void BM_YardHeadlessWithBot(benchmark::State& state) {
             state.SkipWithError("the yard did not load");
             break;
         }
-        for (long i = 0; i < frames && e.scene(); ++i) e.frame(0.02f);
-        total += frames;
+        // Only frames of the yard count: a fallen player's run ends in the cheap end screen.
+        long i = 0;
+        for (; i < frames && e.scene() && e.scene()->name() == "yard"; ++i) e.frame(0.02f);
+        total += i;
     }
     engine.reset();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(total),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
-// 60 s and 5 minutes of game time: the first waves, then a yard full of corpses and bosses.
-BENCHMARK(BM_YardHeadlessWithBot)->Arg(3000)->Arg(15000)->Unit(benchmark::kMillisecond);
+// The first minute (the first waves), and three minutes (the bosses come).
+BENCHMARK(BM_YardHeadlessWithBot)->Arg(3000)->Arg(9000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A test aid for long unattended runs (`--auto-turret`): once a second of game time it hits every
-// living zombie, boss or police enemy within 15 m of the player, so that a headless run can get through days
-// without anyone aiming.
+// living zombie, boss or police enemy within 15 m of the player, so that a headless run can get
+// through days without anyone aiming.
 #pragma once
 
 #include "content/game_content.h"

@@ -19,10 +19,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = 180.0f / kPi;
-constexpr float kAimHeight = 1.1f;      // metres above a zombie's feet: its chest
-constexpr float kTurnPerFrame = 8.0f;   // degrees of view turn a swipe gives in one frame
-constexpr float kMaxSwipe = 160.0f;     // reference pixels: the longest drag in one frame
-constexpr float kThrowSpeed = 14.0f;    // m/s a grenade leaves the hand with (learnt by throwing)
+constexpr float kAimHeight = 1.1f;     // metres above a zombie's feet: its chest
+constexpr float kTurnPerFrame = 8.0f;  // degrees of view turn a swipe gives in one frame
+constexpr float kMaxSwipe = 160.0f;    // reference pixels: the longest drag in one frame
+constexpr float kThrowSpeed = 14.0f;   // m/s a grenade leaves the hand with (learnt by throwing)
 constexpr float kGravity = 9.81f;
 constexpr float kLookSpeedFire = 1.5f;  // the fire joystick turns 1.5 degrees a frame at full tilt
 
@@ -126,7 +126,7 @@ void Bot::reset() {
     last_hurt_ = -100;
     reloading_ = throwing_ = escaping_ = false;
     had_gun_ = firing_ = false;
-    last_mag_ = last_reserve_ = last_grenades_ = -1;
+    last_mag_ = last_grenades_ = -1;
     next_grenade_ = 0;
     stuck_time_ = 0;
 }
@@ -198,7 +198,6 @@ void Bot::track_hud(const BotView& v) {
     last_hp_ = v.hp;
     had_gun_ = v.gun;
     last_mag_ = v.mag;
-    last_reserve_ = v.reserve;
     last_grenades_ = v.grenades;
 }
 
@@ -372,9 +371,8 @@ void Bot::aim_and_fire(const BotView& v, int target) {
     // A boss is fought off whatever the hunger: it outlasts a walk and bites hard.
     const bool boss = v.big[target];
     const bool hurt = now_ - last_hurt_ < 4;
-    const bool hunt = !v.rager[target] &&
-                      (v.hunger < hunger_fight || dist < self_defence || hurt ||
-                       v.armed[target] || (boss && dist < boss_range));
+    const bool hunt = !v.rager[target] && (v.hunger < hunger_fight || dist < self_defence || hurt ||
+                                           v.armed[target] || (boss && dist < boss_range));
     bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
     if (v.gun)
         want = want && v.in_sight[target] && v.mag > 0 && dist < gun_range &&
@@ -452,8 +450,8 @@ void Bot::move(const BotView& v, int target) {
     int close = 0;
     for (const Vec3& z : v.zombies) close += flat_distance(z, pos) < 4 ? 1 : 0;
     const bool dry = slot_empty_[1] && slot_empty_[2];
-    const bool knifing = !v.gun && target >= 0 && !v.big[target] &&
-                         (dry || close <= knife_crowd) && now_ >= busy_until_;
+    const bool knifing = !v.gun && target >= 0 && !v.big[target] && (dry || close <= knife_crowd) &&
+                         now_ >= busy_until_;
     if (knifing) {
         const Vec3 to = flat(v.zombies[target]) - pos;
         const float d = length(to);
@@ -475,7 +473,7 @@ void Bot::move(const BotView& v, int target) {
     }
     for (const Vec3& o : v.obstacles) {
         const float d = flat_distance(o, pos);
-        if (d < 2.5f && d > 0.01f) want += normalized(pos - flat(o)) * ((2.5f - d) / 2.5f * 2);
+        if (d < 3.5f && d > 0.01f) want += normalized(pos - flat(o)) * ((3.5f - d) / 3.5f * 3);
     }
     // Away from where the grenade will go off.
     if (now_ - last_throw_ < 4.5f) {
@@ -507,6 +505,7 @@ void Bot::move(const BotView& v, int target) {
         stuck_time_ += engine_.clock.unscaled_delta_time();
     else
         stuck_time_ = 0;
+    if (stuck_time_ > 0.4f) tap(c_.jump);  // caught on something: hop free
     if (now_ >= next_strafe_flip_ || stuck_time_ > 0.4f) {
         strafe_sign_ = -strafe_sign_;
         next_strafe_flip_ = now_ + 2.5f;
@@ -529,7 +528,8 @@ void Bot::move(const BotView& v, int target) {
     // Very close: run for it while stamina lasts, looking where the feet go.
     int swarm = 0;
     for (size_t i = 0; i < v.zombies.size(); ++i)
-        swarm += flat_distance(v.zombies[i], pos) < (v.big[i] ? 5.0f : 3.5f) ? (v.big[i] ? 3 : 1) : 0;
+        swarm +=
+            flat_distance(v.zombies[i], pos) < (v.big[i] ? 5.0f : 3.5f) ? (v.big[i] ? 3 : 1) : 0;
     if (!escaping_ && !knifing && (nearest < 1.8f || swarm >= 3) && v.stamina > 0.35f &&
         now_ >= busy_until_) {
         escaping_ = true;

@@ -1,7 +1,9 @@
 // The bot: plays a run through the touch controls, as a player's fingers would. It presses and
-// releases the on-screen buttons, pushes the movement and fire joysticks and drags the look area,
-// and it reads only what a player sees: the view (the camera), the zombies on screen, the HUD's
-// labels and bars. It never sets a behaviour's field or a class-wide flag.
+// releases the on-screen buttons, pushes the movement and fire joysticks and drags the look area.
+// It reads only what a player sees or knows: the view (the camera), the enemies in the yard and
+// whether they stand in sight, their figures (a boss's bulk, a corpse lying down), the crates,
+// barrels and supplies lying about, the HUD's labels and bars, and the look sensitivity the
+// settings saved. It never sets a behaviour's field, a class-wide flag or a preference.
 //
 // `--bot` installs it on the engine's input hooks, so it acts at the start of every frame, where
 // touches are handled.
@@ -40,7 +42,7 @@ struct BotControls {
     UiButton* night = nullptr;
     UiButton* slot[3] = {nullptr, nullptr, nullptr};  // knife, secondary gun, primary gun
     UiButton* pause = nullptr;
-    UiText* ammo = nullptr;     // "magazine/reserve"; empty with the knife in hand
+    UiText* ammo = nullptr;      // "magazine/reserve"; empty with the knife in hand
     UiText* grenades = nullptr;  // "count/capacity"
     UiText* hp = nullptr;
     UiImage* stamina = nullptr;  // the stamina bar's fill
@@ -64,13 +66,13 @@ struct BotView {
     bool gun = false;   // the ammo label shows a gun in hand
     int mag = 0, reserve = 0;
     int grenades = 0;
-    std::vector<Vec3> zombies;   // living enemies (feet): zombies, bosses, armed police
-    std::vector<bool> big;       // per zombie: a boss's bulk, not for the knife
-    std::vector<bool> in_sight;  // per zombie: nothing stands between the eye and its chest
-    std::vector<bool> rager;     // per zombie: a boss that turns fast and fierce when hurt
-    std::vector<bool> armed;     // per zombie: a police officer, who shoots from afar
-    std::vector<Vec3> barrels;   // things that blow up when shot
-    std::vector<Vec3> obstacles;  // crates and lamp posts to walk around
+    std::vector<Vec3> zombies;        // living enemies (feet): zombies, bosses, armed police
+    std::vector<bool> big;            // per zombie: a boss's bulk, not for the knife
+    std::vector<bool> in_sight;       // per zombie: nothing stands between the eye and its chest
+    std::vector<bool> rager;          // per zombie: a boss that turns fast and fierce when hurt
+    std::vector<bool> armed;          // per zombie: a police officer, who shoots from afar
+    std::vector<Vec3> barrels;        // things that blow up when shot
+    std::vector<Vec3> obstacles;      // crates and lamp posts to walk around
     std::vector<Vec3> live_grenades;  // thrown grenades not yet gone off
     // Supplies lying in the yard, told apart by their look (their names).
     std::vector<Vec3> ammo_boxes, medkits, grenade_boxes;
@@ -99,26 +101,25 @@ class Bot {
     void report(nlohmann::json& out) const;
 
     // Tunables.
-    float gun_range = 32;         // metres: fire at zombies nearer than this
-    float shot_spacing = 1.8f;    // metres a bullet flies between two physics steps (0: ignore)
-    float muzzle_ahead = 1.15f;   // metres from the eye to where a bullet starts
-    float step_window = 0.3f;     // metres either side of a step mark that still meet the body
-    float knife_range = 2.0f;     // metres: take the knife when a zombie is this close
-    float knife_reach = 1.6f;     // metres: swing the knife at zombies nearer than this
-    float knife_sweep = 40;       // degrees the view swings to each side while knifing
-    float knife_sweep_rate = 8;   // radians a second of that swing
-    float hunger_fight = 0.8f;    // below this much of the hunger bar the bot hunts for meat
-    float self_defence = 2.5f;    // metres: a zombie this close is shot whatever the hunger
-    float boss_distance = 11;     // metres: back off from a boss nearer than this
-    float boss_range = 20;        // metres: shoot a boss nearer than this
-    float boss_bias = 3;          // metres added to a boss's distance when choosing a target
-    float wall_margin = 16;       // metres from the yard's middle where the walls start to push
-    int knife_crowd = 1;          // the most zombies within 10 m when the bot takes the knife
-    float keep_distance = 7;      // metres: back off from zombies nearer than this
-    float max_drag = 40;          // reference pixels of look drag per frame (a finger's swipe)
-    float swap_time = 2.1f;       // seconds a swap keeps the hands busy
-    float grenade_hold = 0.75f;   // seconds the view is held for a throw
-    float grenade_lead = 6;       // metres a group walks toward the player before the blast
+    float gun_range = 32;        // metres: fire at zombies nearer than this
+    float shot_spacing = 1.8f;   // metres a bullet flies between two physics steps (0: ignore)
+    float muzzle_ahead = 1.15f;  // metres from the eye to where a bullet starts
+    float step_window = 0.3f;    // metres either side of a step mark that still meet the body
+    float knife_range = 2.0f;    // metres: take the knife when a zombie is this close
+    float knife_reach = 1.6f;    // metres: swing the knife at zombies nearer than this
+    float knife_sweep = 40;      // degrees the view swings to each side while knifing
+    float knife_sweep_rate = 8;  // radians a second of that swing
+    float hunger_fight = 0.8f;   // below this much of the hunger bar the bot hunts for meat
+    float self_defence = 2.5f;   // metres: a zombie this close is shot whatever the hunger
+    float boss_distance = 11;    // metres: back off from a boss nearer than this
+    float boss_range = 20;       // metres: shoot a boss nearer than this
+    float boss_bias = 3;         // metres added to a boss's distance when choosing a target
+    float wall_margin = 16;      // metres from the yard's middle where the walls start to push
+    int knife_crowd = 1;         // the most zombies within 10 m when the bot takes the knife
+    float keep_distance = 7;     // metres: back off from zombies nearer than this
+    float swap_time = 2.1f;      // seconds a swap keeps the hands busy
+    float grenade_hold = 0.75f;  // seconds the view is held for a throw
+    float grenade_lead = 6;      // metres a group walks toward the player before the blast
 
   private:
     struct Tap {
@@ -159,11 +160,11 @@ class Bot {
     float now_ = 0;
 
     // The hands.
-    int slot_ = 0;                  // the slot in hand, as far as the bot's own taps tell
-    int last_slot_tap_ = -1;        // the slot tapped last (tapping it again swaps nothing)
-    float busy_until_ = 0;          // a swap, reload or throw keeps the hands busy until then
+    int slot_ = 0;            // the slot in hand, as far as the bot's own taps tell
+    int last_slot_tap_ = -1;  // the slot tapped last (tapping it again swaps nothing)
+    float busy_until_ = 0;    // a swap, reload or throw keeps the hands busy until then
     bool slot_empty_[3] = {false, false, false};
-    int mag_max_[3] = {0, 0, 0};    // the fullest magazine seen per gun slot
+    int mag_max_[3] = {0, 0, 0};  // the fullest magazine seen per gun slot
     bool reloading_ = false;
     float knife_hp_ = 0;  // health when the knife came out
     float knife_banned_until_ = 0;
@@ -176,7 +177,7 @@ class Bot {
 
     // Last frame's HUD, to count what changed.
     bool had_gun_ = false;
-    int last_mag_ = -1, last_reserve_ = -1;
+    int last_mag_ = -1;
     int last_grenades_ = -1;
     bool firing_ = false;
     float step_to_mark_ = 0;  // metres the target stands past the nearest bullet step mark

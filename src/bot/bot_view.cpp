@@ -68,8 +68,8 @@ bool parse_int(std::string_view s, int& out) {
 bool BotControls::complete() const {
     for (UiButton* b : slot)
         if (!b) return false;
-    return look && move && fire_stick && fire && aim && reload && jump && genade && run &&
-           night && pause && ammo && grenades && hp && stamina && hunger && camera;
+    return look && move && fire_stick && fire && aim && reload && jump && genade && run && night &&
+           pause && ammo && grenades && hp && stamina && hunger && camera;
 }
 
 BotControls find_bot_controls(Scene& s) {
@@ -153,8 +153,7 @@ BotView Bot::read_view() const {
         const SkinnedMesh* figure = z->get_in_children<SkinnedMesh>();
         const bool armed = z->tag == "police";
         v.armed.push_back(armed);
-        const bool big =
-            !armed && figure && (figure->height > 1.95f || figure->mesh != "zombie");
+        const bool big = !armed && figure && (figure->height > 1.95f || figure->mesh != "zombie");
         v.big.push_back(big);
         v.rager.push_back(figure && figure->mesh == "foxy");
         v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f));

@@ -1,13 +1,14 @@
 // The bot in a tiny scene built in code: the run's controls and HUD under a canvas, a body with a
 // camera, and zombies placed by hand. The controls' handlers only record which of them ran, so
 // the tests see exactly what the bot's fingers did.
+#include "bot/bot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "bot/bot.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -33,9 +34,9 @@ class BotRig {
         SceneObject& fire_obj = s->create("joystick_fire", &controls);
         fire_stick = &fire_obj.add<VirtualJoystick>();
         bind(fire_obj.add<UiButton>(), "fire");
-        for (const char* name : {"btn_aim", "btn_reload", "btn_jump", "btn_genade", "btn_run",
-                                 "btn_night", "btn_weapon0", "btn_weapon1", "btn_weapon2",
-                                 "btn_pause"})
+        for (const char* name :
+             {"btn_aim", "btn_reload", "btn_jump", "btn_genade", "btn_run", "btn_night",
+              "btn_weapon0", "btn_weapon1", "btn_weapon2", "btn_pause"})
             bind(s->create(name, &controls).add<UiButton>(), std::string(name).substr(4));
         ammo = &s->create("ammo", &hud).add<UiText>();
         grenades = &s->create("genade", &hud).add<UiText>();
@@ -103,7 +104,7 @@ TEST(BotControls, ReadsCountLabels) {
         const char* text;
         bool ok;
         int a, b;
-    } cases[] = {{"12/60", true, 12, 60}, {"0/0", true, 0, 0}, {"", false, 0, 0},
+    } cases[] = {{"12/60", true, 12, 60}, {"0/0", true, 0, 0},  {"", false, 0, 0},
                  {"3/", false, 0, 0},     {"x/2", false, 0, 0}, {"100%", false, 0, 0}};
     for (const Case& c : cases) {
         int a = -1, b = -1;

@@ -32,15 +32,17 @@ nlohmann::json run_yard_with_bot(double seconds, uint64_t seed) {
             SceneObject* pl = s.find("Player");
             if (!pl) continue;
             Vec3 pp = pl->position();
-            int alive = 0, bigs = 0; float nd = 1e9f, bd = 1e9f;
-            for (SceneObject* z : s.find_with_tag("enemy")) {
+            int alive = 0, bigs = 0, pol = 0; float nd = 1e9f, bd = 1e9f;
+            auto en = s.find_with_tag("enemy"); for (auto* q : s.find_with_tag("police")) en.push_back(q);
+            for (SceneObject* z : en) {
                 auto* a = z->get<AnimationController>();
                 if (a && a->get_bool("isdie")) continue;
                 ++alive; nd = std::min(nd, distance(z->position(), pp));
+                if (z->tag == "police") ++pol;
                 auto* sm = z->get_in_children<SkinnedMesh>();
-                if (sm && sm->mesh != "zombie") { ++bigs; bd = std::min(bd, distance(z->position(), pp)); }
+                if (sm && sm->mesh != "zombie" && z->tag != "police") { ++bigs; bd = std::min(bd, distance(z->position(), pp)); }
             }
-            std::printf("t=%.1f hp=%s ammo=%s gren=%s alive=%d nd=%.1f bigs=%d bd=%.1f pos=(%.1f,%.1f) sensi=%g\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), alive, nd, bigs, bd, pp.x, pp.z, e.prefs().get_float("sensi"));
+            std::printf("t=%.1f hp=%s ammo=%s gren=%s alive=%d pol=%d nd=%.1f bigs=%d bd=%.1f pos=(%.1f,%.1f) hunger=%s\n", done*0.02, txt("Canvas/hud/hp_bg/hp_text").c_str(), txt("Canvas/hud/ammo").c_str(), txt("Canvas/hud/genade").c_str(), alive, pol, nd, bigs, bd, pp.x, pp.z, "");
         }
     }
     report["frames"] = done;

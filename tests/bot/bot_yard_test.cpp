@@ -1,5 +1,6 @@
 // The bot plays the real yard for 15 minutes of game time with seed 1, as `--bot` would.
 #include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,8 +12,7 @@ namespace {
 // One run serves every check below.
 const nlohmann::json& yard_run() {
     static const nlohmann::json report = [] {
-        nlohmann::json r = bot_test::run_yard_with_bot(
-            900, std::getenv("BOT_SEED") ? std::atoi(std::getenv("BOT_SEED")) : 1);
+        nlohmann::json r = bot_test::run_yard_with_bot(900, std::getenv("BOT_SEED") ? std::atoi(std::getenv("BOT_SEED")) : 1);
         std::printf("yard with the bot: %s\n", r.dump().c_str());
         return r;
     }();
@@ -31,9 +31,9 @@ TEST(BotYard, PlaysIntoTheThirdDayWithEveryAction) {
     EXPECT_GT(r.value("grenades", 0), 0) << r.dump();
 }
 
-// Off until the yard's bosses can be outlived: they come from about three minutes in, outrun
-// a walk once enraged and take more cartridges than the yard holds, and the bot falls to them
-// between four and eleven minutes in (see the bot's notes for the lead).
+// Off until the yard can be outlived: from about three minutes in its bosses (hundreds of hit
+// points, blasts, one that outruns a walk once hurt), armed police and ever larger waves wear
+// the bot down; it falls between two and nine minutes in, depending on the seed.
 TEST(BotYard, DISABLED_SurvivesFifteenMinutes) {
     const nlohmann::json& r = yard_run();
     EXPECT_EQ(r.value("scene", ""), "yard") << r.dump();

@@ -20,6 +20,15 @@ SDL_Event key(SDL_Keycode k, bool down) {
     return e;
 }
 
+// The window system's own events of a new window (mapping, focus) arrive a little later and a
+// focus change lets go of every control: let them through before the scripted input.
+void settle(DesktopSession& session) {
+    for (int i = 0; i < 10; ++i) {
+        SDL_Delay(10);
+        session.handle_events();
+    }
+}
+
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
     e.type = type;
@@ -37,6 +46,7 @@ TEST(DesktopSessionEvents, KeysAndFingersReachTheControls) {
     std::string error;
     ASSERT_TRUE(session.open(c, error)) << error;
     session.step(1.0f / 60);  // lays the controls out
+    settle(session);
 
     push(key(SDLK_w, true));
     push(key(SDLK_SPACE, true));

@@ -76,7 +76,7 @@ class PerkShop : public ::testing::Test {
 
 struct PerkCase {
     const char* name;
-    void (mutant_manager::*press)();
+    void (*press)(mutant_manager&);
     const char* resource;
     const char* owned;
     int price;
@@ -86,13 +86,13 @@ struct PerkCase {
 };
 
 const PerkCase kPerks[] = {
-    {"rage", &mutant_manager::click_buy_rage, keys::potion1, keys::mutant_rage, 5, 1, "chon 1",
+    {"rage", [](mutant_manager& m) { m.click_buy_rage(); }, keys::potion1, keys::mutant_rage, 5, 1, "chon 1",
      &mutant_manager::text_potion1},
-    {"revive", &mutant_manager::click_buy_revive, keys::potion2, keys::mutant_revive, 8, 4,
+    {"revive", [](mutant_manager& m) { m.click_buy_revive(); }, keys::potion2, keys::mutant_revive, 8, 4,
      "chon 4", &mutant_manager::text_potion2},
-    {"regen", &mutant_manager::click_buy_regen, keys::pill, keys::mutant_regen, 5, 2, "chon 2",
+    {"regen", [](mutant_manager& m) { m.click_buy_regen(); }, keys::pill, keys::mutant_regen, 5, 2, "chon 2",
      &mutant_manager::text_pill},
-    {"invi", &mutant_manager::click_buy_invi, keys::dna, keys::mutant_invi, 6, 3, "chon 3",
+    {"invi", [](mutant_manager& m) { m.click_buy_invi(); }, keys::dna, keys::mutant_invi, 6, 3, "chon 3",
      &mutant_manager::text_dna},
 };
 
@@ -109,7 +109,7 @@ TEST_F(PerkShop, EachPerkIsBoughtWithItsResourceThenEquippedOnTheNextPress) {
         engine.log.clear();
         engine.audio.clear_plays();
 
-        (m->*c.press)();
+        c.press(*m);
         EXPECT_EQ(store().get_int(c.resource), 2);
         EXPECT_EQ(store().get_int(c.owned), 1);
         for (const char* k : kResources) {
@@ -122,7 +122,7 @@ TEST_F(PerkShop, EachPerkIsBoughtWithItsResourceThenEquippedOnTheNextPress) {
         frame();
         EXPECT_EQ((m->*c.price_label)->text, "Đã mua");
 
-        (m->*c.press)();
+        c.press(*m);
         EXPECT_EQ(store().get_int(keys::pick_chac), c.equip);
         EXPECT_EQ(perk::number_chac, c.equip);
         EXPECT_EQ(store().get_int(c.resource), 2) << "equipping is free";
@@ -144,8 +144,8 @@ TEST_F(PerkShop, APurchaseTheResourceCannotCoverChangesNothing) {
         engine.audio.clear_plays();
         perk::number_chac = before;
 
-        (m->*c.press)();
-        (m->*c.press)();
+        c.press(*m);
+        c.press(*m);
         frame();
         EXPECT_EQ(store().get_int(c.resource), c.price - 1);
         EXPECT_EQ(store().get_int(c.owned), 0);

@@ -335,24 +335,24 @@ class ShopPicker : public ::testing::Test {
 };
 
 struct PickCase {
-    void (fps_menu::*press)();
+    void (*press)(fps_menu&);
     const char* key;
     int value;
 };
 
 TEST_F(ShopPicker, EachGunButtonWritesItsSlotWithoutAnyOwnershipTest) {
     const PickCase cases[] = {
-        {&fps_menu::click_scot_s2, "slot2", 0},   {&fps_menu::click_eagle_s2, "slot2", 1},
-        {&fps_menu::click_smg_s3, "slot3", 0},    {&fps_menu::click_ak47_3, "slot3", 1},
-        {&fps_menu::click_shotgun_3, "slot3", 2}, {&fps_menu::click_m60_s4, "slot3", 3},
-        {&fps_menu::click_m700_s4, "slot3", 4},
+        {[](fps_menu& m) { m.click_scot_s2(); }, "slot2", 0},   {[](fps_menu& m) { m.click_eagle_s2(); }, "slot2", 1},
+        {[](fps_menu& m) { m.click_smg_s3(); }, "slot3", 0},    {[](fps_menu& m) { m.click_ak47_3(); }, "slot3", 1},
+        {[](fps_menu& m) { m.click_shotgun_3(); }, "slot3", 2}, {[](fps_menu& m) { m.click_m60_s4(); }, "slot3", 3},
+        {[](fps_menu& m) { m.click_m700_s4(); }, "slot3", 4},
     };
     begin();
     for (const PickCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.value));
         engine.prefs().set_int(c.key, 9);
         engine.audio.clear_plays();
-        (p->*c.press)();
+        c.press(*p);
         EXPECT_EQ(engine.prefs().get_int(c.key), c.value);
         EXPECT_EQ(clicks_from("picker"), 1);
         EXPECT_EQ(static_cast<int>(engine.audio.plays().size()), 1);
