@@ -1,4 +1,5 @@
 #include "bot/auto_turret.h"
+#include "bot/bot.h"
 #include "content/behaviour_registry.h"
 #include "content/game_content.h"
 #include "run/endgame.h"
@@ -17,6 +18,7 @@ void register_run_behaviours(BehaviourRegistry& r) {
     // The launch hooks go in once, however many registries get built.
     static const bool hooked = [] {
         add_setup_installer(install_auto_turret);
+        register_bot_support();
         add_run_reporter(report_run);
         return true;
     }();

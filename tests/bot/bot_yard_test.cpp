@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "bot/bot_yard_run.h"
 
@@ -12,7 +11,7 @@ namespace {
 // One run serves every check below.
 const nlohmann::json& yard_run() {
     static const nlohmann::json report = [] {
-        nlohmann::json r = bot_test::run_yard_with_bot(900, std::getenv("BOT_SEED") ? std::atoi(std::getenv("BOT_SEED")) : 1);
+        nlohmann::json r = bot_test::run_yard_with_bot(900, 1);
         std::printf("yard with the bot: %s\n", r.dump().c_str());
         return r;
     }();
@@ -33,7 +32,7 @@ TEST(BotYard, PlaysIntoTheThirdDayWithEveryAction) {
 
 // Off until the yard can be outlived: from about three minutes in its bosses (hundreds of hit
 // points, blasts, one that outruns a walk once hurt), armed police and ever larger waves wear
-// the bot down; it falls between two and nine minutes in, depending on the seed.
+// the bot down; it falls between four and twelve minutes in, depending on the seed.
 TEST(BotYard, DISABLED_SurvivesFifteenMinutes) {
     const nlohmann::json& r = yard_run();
     EXPECT_EQ(r.value("scene", ""), "yard") << r.dump();

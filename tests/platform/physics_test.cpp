@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct Recorder : Behaviour {
     std::vector<std::string> log;  // "TE other", "CX other", ...
     std::function<void(const Contact&)> on_enter;
 
+    std::vector<std::string>* journal = nullptr;  // shared by several recorders: "self: TE other"
+
     void note(const char* what, const Contact& c) {
         last = c;
         log.push_back(std::string(what) + " " + (c.other ? c.other->name : "?"));
+        if (journal) journal->push_back(object().name + ": " + log.back());
     }
     void on_trigger_enter(const Contact& c) override {
         ++trigger_enter;
@@ -832,6 +836,157 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirObjectsAndPushDynamicOnes) {
     }
     EXPECT_NEAR(pusher.position().x, 0, 1e-4f);  // never moved by physics
     EXPECT_GT(crate.position().x, 0.99f);        // shoved ahead of it, face to face
+}
+
+// Fast trigger bodies. At 90 m/s a body moves 1.8 m a step: starting at x = -2.7 it is at -0.9
+// and 0.9 after the next two steps, both clear of a 0.7 m wide capsule at the origin.
+class ContinuousTest : public PhysicsTest {
+  protected:
+    static constexpr float kSpeed = 90;
+    static constexpr float kStart = -2.7f;
+
+    // Each case of a table gets a fresh scene.
+    std::unique_ptr<Scene> own;
+    Scene& fresh() {
+        own = std::make_unique<Scene>("continuous");
+        return *own;
+    }
+    Scene& current() { return own ? *own : scene; }
+    void run(int n) {
+        for (int i = 0; i < n; ++i) current().physics().step();
+    }
+
+    SceneObject& shot(Vec3 pos, bool continuous, bool sphere = true, float speed = kSpeed) {
+        SceneObject& b = current().create("bullet");
+        b.set_position(pos);
+        Collider& c =
+            sphere ? Collider::add_sphere(b, 0.05f) : Collider::add_box(b, {0.1f, 0.1f, 0.1f});
+        c.set_trigger(true);
+        RigidBody& rb = b.add<RigidBody>();
+        rb.set_use_gravity(false);
+        rb.set_velocity({speed, 0, 0});
+        rb.set_continuous(continuous);
+        b.add<Recorder>();
+        return b;
+    }
+    // Like a zombie: a body with an upright solid capsule.
+    SceneObject& zombie(const std::string& name, float x, float radius = 0.35f, int layer = 0) {
+        SceneObject& z = current().create(name);
+        z.set_position({x, 0, 0});
+        z.layer = layer;
+        Collider::add_capsule(z, radius, 2);
+        z.add<RigidBody>().set_use_gravity(false);
+        z.add<Recorder>();
+        return z;
+    }
+    static Recorder& rec(SceneObject& o) { return *o.get<Recorder>(); }
+};
+
+TEST_F(ContinuousTest, AShotBetweenTwoStepsHitsACapsuleOnlyWhenContinuous) {
+    struct Case {
+        const char* name;
+        bool continuous;
+        bool sphere;
+    };
+    for (const Case& k : {Case{"plain", false, true}, Case{"continuous sphere", true, true},
+                          Case{"continuous box, swept as a ray", true, false}}) {
+        SCOPED_TRACE(k.name);
+        fresh();
+        SceneObject& z = zombie("zombie", 0);
+        SceneObject& b = shot({kStart, 0, 0}, k.continuous, k.sphere);
+        RigidBody& rb = *b.get<RigidBody>();
+        EXPECT_EQ(rb.continuous(), k.continuous);
+        Recorder& br = rec(b);
+        Recorder& zr = rec(z);
+
+        run(1);  // -2.7 to -0.9: nothing on the way
+        EXPECT_EQ(br.hooks() + zr.hooks(), 0);
+        run(1);  // -0.9 to 0.9: straight through the capsule
+        if (!k.continuous) {
+            run(5);
+            EXPECT_EQ(br.hooks() + zr.hooks(), 0) << "a plain shot skips the capsule";
+            continue;
+        }
+        EXPECT_EQ(br.log, std::vector<std::string>{"TE zombie"});
+        EXPECT_EQ(zr.log, std::vector<std::string>{"TE bullet"});
+        EXPECT_EQ(zr.last.other_collider, b.get<Collider>());
+        EXPECT_EQ(br.last.other_collider, z.get<Collider>());
+        run(1);  // at 0.9, clear of it: the crossing ends
+        EXPECT_EQ(br.log, (std::vector<std::string>{"TE zombie", "TX zombie"}));
+        EXPECT_EQ(zr.log, (std::vector<std::string>{"TE bullet", "TX bullet"}));
+        run(5);
+        EXPECT_EQ(br.hooks(), 2);
+        EXPECT_EQ(zr.hooks(), 2);
+        EXPECT_EQ(rb.velocity(), (Vec3{kSpeed, 0, 0}));  // a trigger pushes nothing
+        EXPECT_EQ(z.get<RigidBody>()->velocity(), Vec3{});
+    }
+}
+
+TEST_F(ContinuousTest, CrossingsComeNearestFirstAfterTheStepsOverlaps) {
+    // Made far first, so creation order and distance disagree.
+    SceneObject& far = zombie("far", 0.45f);
+    SceneObject& near = zombie("near", -0.45f);
+    SceneObject& b = shot({kStart, 0, 0}, true);
+    run(1);
+    // An ordinary pair starting in the same step, with a later key than the crossings.
+    SceneObject& zone = make("zone", {20, 0, 0});
+    Collider::add_box(zone, {1, 1, 1}).set_trigger(true);
+    zone.add<Recorder>();
+    SceneObject& idle = make("idle", {20, 0, 0});
+    Collider::add_sphere(idle, 0.2f);
+    idle.add<RigidBody>().set_use_gravity(false);
+    std::vector<std::string> journal;
+    for (SceneObject* o : {&far, &near, &zone}) rec(*o).journal = &journal;
+
+    run(1);  // -0.9 to 0.9 crosses both
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"zone: TE idle", "near: TE bullet", "far: TE bullet"}));
+    EXPECT_EQ(rec(b).log, (std::vector<std::string>{"TE near", "TE far"}));
+    run(3);
+    for (SceneObject* o : {&far, &near}) {
+        EXPECT_EQ(rec(*o).trigger_enter, 1) << o->name;
+        EXPECT_EQ(rec(*o).trigger_exit, 1) << o->name;
+    }
+    EXPECT_EQ(rec(b).trigger_enter, 2);
+    EXPECT_EQ(rec(b).trigger_exit, 2);
+}
+
+TEST_F(ContinuousTest, ABodyThatAlsoOverlapsGetsNoSecondEnter) {
+    struct Case {
+        const char* name;
+        float start, speed, radius;
+        int stays;  // steps the two truly overlap after the enter
+    };
+    // Slow, starting inside; fast, swept in and then landing inside a fat capsule for two steps.
+    for (const Case& k :
+         {Case{"slow inside", 0, 1, 0.5f, -1}, Case{"fast into", kStart, kSpeed, 1, 2}}) {
+        SCOPED_TRACE(k.name);
+        fresh();
+        SceneObject& z = zombie("zombie", 0, k.radius);
+        SceneObject& b = shot({k.start, 0, 0}, true, true, k.speed);
+        run(60);
+        for (SceneObject* o : {&z, &b}) {
+            const Recorder& r = rec(*o);
+            EXPECT_EQ(r.trigger_enter, 1) << o->name;
+            EXPECT_EQ(r.trigger_exit, 1) << o->name;
+            EXPECT_EQ(r.log.front().substr(0, 2), "TE") << o->name;
+            EXPECT_EQ(r.log.back().substr(0, 2), "TX") << o->name;
+            if (k.stays >= 0)
+                EXPECT_EQ(r.trigger_stay, k.stays) << o->name;
+            else
+                EXPECT_GT(r.trigger_stay, 10) << o->name;
+        }
+    }
+}
+
+TEST_F(ContinuousTest, LayersThatDoNotCollideCrossNothing) {
+    SceneObject& z = zombie("zombie", 0, 0.35f, 4);
+    SceneObject& b = shot({kStart, 0, 0}, true);
+    b.layer = 9;
+    world.set_layer_collision(9, 4, false);
+    run(6);
+    EXPECT_EQ(rec(b).hooks() + rec(z).hooks(), 0);
+    EXPECT_NEAR(b.position().x, kStart + 6 * 1.8f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {

@@ -53,6 +53,12 @@ bool same_pair(const ContactPair& x, const ContactPair& y) {
     return x.gen_a == y.gen_a && x.gen_b == y.gen_b && x.trigger == y.trigger;
 }
 
+// The pair with the same key in a list sorted by key, or null.
+const ContactPair* find_pair(const std::vector<ContactPair>& sorted, const ContactPair& p) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), p, key_less);
+    return it != sorted.end() && !key_less(p, *it) ? &*it : nullptr;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::collect_and_dispatch() {
@@ -100,21 +106,28 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
                           }),
               now.end());
 
+    // What continuous bodies crossed on the way counts as touching for this one step.
+    std::vector<ContactPair> swept = sweep_pairs(now);
+    std::vector<ContactPair> all = now;
+    all.insert(all.end(), swept.begin(), swept.end());
+    std::sort(all.begin(), all.end(), key_less);
+
     // Compare with the last step: ends first, then beginnings and continuations, each in serial
-    // order so that the game hears them the same way every run.
+    // order so that the game hears them the same way every run; crossings last, nearest first.
     std::vector<ContactEvent> events;
-    events.reserve(pairs.size() + now.size());
-    for (size_t i = 0, j = 0; i < pairs.size(); ++i) {
-        while (j < now.size() && key_less(now[j], pairs[i])) ++j;
-        bool kept = j < now.size() && !key_less(pairs[i], now[j]) && same_pair(pairs[i], now[j]);
-        if (!kept) events.push_back({Phase::Exit, pairs[i]});
+    events.reserve(pairs.size() + all.size());
+    for (const ContactPair& p : pairs) {
+        const ContactPair* found = find_pair(all, p);
+        if (!found || !same_pair(p, *found)) events.push_back({Phase::Exit, p});
     }
-    for (size_t i = 0, j = 0; i < now.size(); ++i) {
-        while (j < pairs.size() && key_less(pairs[j], now[i])) ++j;
-        bool stays = j < pairs.size() && !key_less(now[i], pairs[j]) && same_pair(pairs[j], now[i]);
-        events.push_back({stays ? Phase::Stay : Phase::Enter, now[i]});
+    for (const std::vector<ContactPair>* list : {&now, &swept}) {
+        for (const ContactPair& p : *list) {
+            const ContactPair* before = find_pair(pairs, p);
+            bool stays = before && same_pair(*before, p);
+            events.push_back({stays ? Phase::Stay : Phase::Enter, p});
+        }
     }
-    pairs = std::move(now);
+    pairs = std::move(all);
 
     for (const ContactEvent& e : events) {
         deliver(*e.pair.a, *e.pair.b, e.phase, e.pair, e.pair.normal);

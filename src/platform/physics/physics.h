@@ -22,6 +22,12 @@
 //   starting inside a collider does not hit it; a sweep starting in a collider hits it at
 //   distance 0.
 // - Same inputs, same results: pairs, hooks and query results come in creation order.
+// - A continuous body (set_continuous) cannot fly through a thin collider between two steps: each
+//   step also sweeps its trigger from where it was before the step to where it is after it, and
+//   every collider crossed that is not already in a pair with the body gets a trigger enter on
+//   both sides, as if the two had overlapped for that one step (an exit follows on the next step
+//   unless they truly overlap then). These enters come after the step's other pairs, nearest
+//   first along the sweep; bodies in creation order.
 #pragma once
 
 #include <cstdint>
@@ -111,6 +117,12 @@ class RigidBody : public Component {
     bool freeze_rotation() const { return freeze_rotation_; }
     void set_freeze_rotation(bool f);
     float drag = 0;
+    // Fast trigger bodies (bullets): each step sweeps the first trigger collider on the body's
+    // own object along the step's path — a sphere of its radius, a ray from its centre for any
+    // other shape — and reports what it crosses. A body with no trigger collider sweeps nothing.
+    // Off by default.
+    bool continuous() const { return continuous_; }
+    void set_continuous(bool c) { continuous_ = c; }
 
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
@@ -137,6 +149,7 @@ class RigidBody : public Component {
     bool use_gravity_ = true;
     bool kinematic_ = false;
     bool freeze_rotation_ = false;
+    bool continuous_ = false;
     Vec3 velocity_;  // kept here too so reads between steps see writes at once
     std::unique_ptr<Internal> internal_;
 };

@@ -98,6 +98,10 @@ struct RigidBody::Internal {
     std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
     std::vector<Collider*> children;  // compound child i is children[i]
     std::unique_ptr<btRigidBody> body;
+
+    // Continuous mode: the trigger swept this step and where its centre was before the step.
+    Collider* sweeper = nullptr;
+    Vec3 sweep_from;
 };
 
 // Who a Bullet object is, as far as pair filtering cares.
@@ -124,7 +128,8 @@ struct ContactPair {
     bool trigger = false;
     float depth = 0;
     Vec3 point;
-    Vec3 normal;  // pointing from b toward a
+    Vec3 normal;         // pointing from b toward a
+    bool swept = false;  // found by a continuous body's sweep, not by an overlap
 };
 
 struct PhysicsWorld::Impl {
@@ -180,6 +185,12 @@ struct PhysicsWorld::Impl {
 
     // contacts.cpp
     void collect_and_dispatch();
+
+    // continuous.cpp: before a step, note where each continuous body's trigger starts; after
+    // it, the pairs its sweep crosses that `touching` (this step's overlap pairs) lacks, in
+    // report order.
+    void begin_sweeps();
+    std::vector<ContactPair> sweep_pairs(const std::vector<ContactPair>& touching);
 
     // queries.cpp
     bool accepts(const btCollisionObject* o, uint32_t mask, bool hit_triggers) const;

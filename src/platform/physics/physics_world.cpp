@@ -89,6 +89,7 @@ void PhysicsWorld::step(float dt) {
             body->setLinearVelocity(body->getLinearVelocity() * keep);
         }
     }
+    w.begin_sweeps();
     w.world.stepSimulation(dt, 0, dt);
     w.write_back();
     w.collect_and_dispatch();
