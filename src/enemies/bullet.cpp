@@ -14,6 +14,7 @@ void bullet::fields(FieldVisitor& v) {
 
 void bullet::start() {
     rb_bullet = object().get<RigidBody>();
+    if (rb_bullet) rb_bullet->set_continuous(true);
 }
 
 void bullet::on_trigger_enter(const Contact& c) {

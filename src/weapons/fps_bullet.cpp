@@ -20,6 +20,7 @@ void fps_bullet::fields(FieldVisitor& v) {
 }
 
 void fps_bullet::awake() {
+    if (RigidBody* rb = object().get<RigidBody>()) rb->set_continuous(true);
     apply_upgrade();
 }
 
