@@ -989,6 +989,28 @@ TEST_F(ContinuousTest, LayersThatDoNotCollideCrossNothing) {
     EXPECT_NEAR(b.position().x, kStart + 6 * 1.8f, 1e-3f);
 }
 
+TEST_F(ContinuousTest, AVolleyThroughACrowdGivesTheSameHooksEveryRun) {
+    auto volley = [this] {
+        fresh();
+        std::vector<std::string> journal;
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& z = zombie("z" + std::to_string(i), -1.0f + 0.4f * i);
+            z.set_position({z.position().x, 0, 0.3f * (i % 3) - 0.3f});
+            rec(z).journal = &journal;
+        }
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& b = shot({kStart - 0.37f * i, 0, 0.2f * i - 0.3f}, true);
+            b.name = "b" + std::to_string(i);
+            rec(b).journal = &journal;
+        }
+        run(10);
+        return journal;
+    };
+    std::vector<std::string> first = volley();
+    EXPECT_GT(first.size(), 8u);
+    EXPECT_EQ(first, volley());
+}
+
 TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
     auto run = [] {
         Scene scene("det");

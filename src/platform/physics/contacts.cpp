@@ -1,5 +1,6 @@
-// Contact pairs after each step: which colliders truly overlap, compared with the step before,
-// and delivery of enter / stay / exit to the behaviours of both objects.
+// Contact pairs after each step: which colliders truly overlap (and what continuous bodies crossed
+// on the way), compared with the step before, and delivery of enter / stay / exit to the
+// behaviours of both objects.
 #include <algorithm>
 
 #include "platform/physics/physics_internal.h"

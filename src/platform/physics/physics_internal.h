@@ -155,7 +155,7 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody*> queued_bodies;
     bool sync_all = false;           // the layer matrix changed: everything is rebuilt
     RigidBody* writing = nullptr;    // the body whose pose write_back() is setting
-    std::vector<ContactPair> pairs;  // touching after the last step, ordered by key
+    std::vector<ContactPair> pairs;  // touching (or crossed) in the last step, by key
 
     bool layers_collide(int a, int b) const;
     PairSide side_of(const btCollisionObject* o) const;
