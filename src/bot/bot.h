@@ -102,7 +102,7 @@ class Bot {
 
     // Tunables.
     float gun_range = 32;        // metres: fire at zombies nearer than this
-    float shot_spacing = 1.8f;   // metres a bullet flies between two physics steps (0: ignore)
+    float shot_spacing = 0;      // metres a bullet flies between two physics steps (0: ignore)
     float muzzle_ahead = 1.15f;  // metres from the eye to where a bullet starts
     float step_window = 0.3f;    // metres either side of a step mark that still meet the body
     float knife_range = 2.0f;    // metres: take the knife when a zombie is this close
@@ -116,7 +116,7 @@ class Bot {
     float boss_bias = 3;         // metres added to a boss's distance when choosing a target
     float wall_margin = 16;      // metres from the yard's middle where the walls start to push
     int knife_crowd = 1;         // the most zombies within 10 m when the bot takes the knife
-    float keep_distance = 7;     // metres: back off from zombies nearer than this
+    float keep_distance = 11;    // metres: back off from zombies nearer than this
     float swap_time = 2.1f;      // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;  // seconds the view is held for a throw
     float grenade_lead = 6;      // metres a group walks toward the player before the blast

@@ -1,24 +1,17 @@
 // The roaming zombie: wanders like the common zombie until any zombie (its own body included, when
 // tagged "enemy") comes within its chase radius, then runs along its own facing for good, roaring
 // now and then. It never hunts or bites the player, and its death gives nothing: the corpse sinks
-// into the ground and is removed 7 s later.
+// into the ground and is removed 7 s later. Its `distance` is to the last "enemy"-tagged object of
+// the latest search.
 #pragma once
 
-#include <vector>
-
-#include "platform/math.h"
-#include "platform/render/render.h"
-#include "platform/scene/behaviour.h"
+#include "enemies/enemy_skeleton.h"
 
 namespace zd {
 
-class AnimationController;
-class Collider;
 class NavAgent;
-class RigidBody;
-class UiImage;
 
-class Enemy : public Behaviour {
+class Enemy : public enemy_skeleton {
   public:
     const char* type_name() const override { return "Enemy"; }
     void fields(FieldVisitor& v) override;
@@ -26,65 +19,22 @@ class Enemy : public Behaviour {
     void start() override;
     void update() override;
 
-    RigidBody* rb = nullptr;
-    AnimationController* ani = nullptr;
-    bool isrun = false;
-    float sp = 0;
-    Vec3 dir;
-    float time_turning = 0;
-    float min_time_turing = 0;
-    float max_time_turing = 0;
-    bool is_turing = false;
-    float min_y_turn = 0;
-    float max_y_turn = 0;
-    float ran = 0;
-    SceneObject* Target = nullptr;
-    float distance_run = 0;
-    int first_circle = 0;
-    bool iswalk = false;
-    float time_walking = 0;
-    float min_time_walking = 0;
-    float max_time_walking = 0;
-    float count_time_turing = 0;
-    int walk_or_indle = 0;
-    float sp_walking = 0;
-    int hp = 0;
-    SceneObject* hp_object = nullptr;
-    float enemy_hp_max = 0;
-    float enemy_hp_curr = 0;
-    UiImage* img_hpbar = nullptr;
-    Vec3 vec_look;
-    bool isdie = false;
-    Collider* col = nullptr;
-    UiImage* image_missing_hp_bar = nullptr;
-    float missing_hp_time = 0;
-    float missing_hp_second_time = 0;
-    float last_time_dmg_take = 0;
-    float speed_missing_hp_bar = 0;
-    bool is_give_meat = false;
     float firsttime_scream = 0;
     float secondtime_scream = 0;
     float min_scream = 0;
     float max_scream = 0;
     float rate_scream = 0;
-    std::vector<Material> mate;
-    SceneObject* skin = nullptr;
     SceneObject* this_enemy = nullptr;  // the body whose physics and animator it drives
     NavAgent* agent = nullptr;          // only sinks the corpse
-    float distance = 0;                 // to the last "enemy"-tagged object of the latest search
 
     // ---- steps -----------------------------------------------------------------------------
     void die();
     virtual void run();
     void ai();
-    void cal_dir();
-    void tryturn();
-    void cal_walk();
-    void walk();
     void showhp();
-    void missing_hp();
 
-    void takedmg(int dmg);
+  protected:
+    void walk_step() override;
 };
 
 }  // namespace zd

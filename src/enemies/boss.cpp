@@ -21,9 +21,8 @@ constexpr uint32_t kPlayerBodyMask = 2048;
 // The gorilla's leap: one upward push.
 constexpr float kLeapForce = 800;
 
-// A whole number from lo to hi, both included.
 int whole(int lo, int hi) {
-    return rng().range(lo, hi + 1);
+    return enemy_whole(lo, hi);
 }
 
 Player* player_on(SceneObject* o) {
@@ -33,30 +32,7 @@ Player* player_on(SceneObject* o) {
 }  // namespace
 
 void boss::fields(FieldVisitor& v) {
-    v.field("isrun", isrun);
-    v.field("sp", sp);
-    v.field("time_turning", time_turning);
-    v.field("min_time_turing", min_time_turing);
-    v.field("max_time_turing", max_time_turing);
-    v.field("is_turing", is_turing);
-    v.field("min_y_turn", min_y_turn);
-    v.field("max_y_turn", max_y_turn);
-    v.field("ran", ran);
-    v.field("distance_run", distance_run);
-    v.field("first_circle", first_circle);
-    v.field("iswalk", iswalk);
-    v.field("time_walking", time_walking);
-    v.field("min_time_walking", min_time_walking);
-    v.field("max_time_walking", max_time_walking);
-    v.field("walk_or_indle", walk_or_indle);
-    v.field("sp_walking", sp_walking);
-    v.field("hp", hp);
-    v.field("hp_object", hp_object);
-    v.field("enemy_hp_max", enemy_hp_max);
-    v.field("enemy_hp_curr", enemy_hp_curr);
-    v.field("img_hpbar", img_hpbar);
-    v.field("isdie", isdie);
-    v.field("image_missing_hp_bar", image_missing_hp_bar);
+    skeleton_fields(v);
     v.field("missing_hp_time", missing_hp_time);
     v.field("missing_hp_second_time", missing_hp_second_time);
     v.field("last_time_dmg_take", last_time_dmg_take);
@@ -98,8 +74,7 @@ void boss::start() {
     enemy_hp_curr = enemy_hp_max;
     meat += (meat * w * 10) / 100;
 
-    if (SkinnedMesh* body = skin ? skin->get<SkinnedMesh>() : nullptr; body && !mate.empty())
-        body->material = mate[rng().range(0, static_cast<int>(mate.size()))];
+    pick_material();
     rate_scream = rng().range(min_scream, max_scream);
     if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
     if (hp_object) hp_object->set_position(object().position() + Vec3{0, height_offset_hp, 0});
@@ -118,11 +93,6 @@ void boss::update() {
     missing_hp();
 }
 
-void boss::set_horizontal_velocity(Vec3 v) {
-    if (!rb) return;
-    rb->set_velocity({v.x, rb->velocity().y, v.z});
-}
-
 // The living driver, or the corpse.
 void boss::die() {
     numb_die = whole(0, 3);
@@ -137,18 +107,7 @@ void boss::die() {
         walk();
         return;
     }
-    if (col) col->set_trigger(true);
-    if (ani) {
-        ani->set_bool("isrun", false);
-        ani->set_bool("iswalk", false);
-    }
-    sp_walking = 0;
-    sp = 0;
-    if (rb) rb->set_velocity({});
-    if (col) {
-        col->set_height(0.01f);
-        col->set_center({0.1f, 0.1f, 0.1f});
-    }
+    lay_corpse(0.01f);
 }
 
 // A gorilla in its leap gets no run velocity; its "isrun" stays raised.
@@ -199,59 +158,6 @@ void boss::ai() {
     if (!chase && ani) ani->set_bool("isrun", false);
 }
 
-// Wander phases: idle or walk along the facing. The first phase's length comes from the
-// template, every later one lasts 3 to 8 s.
-void boss::walk() {
-    if (time_walking > 0) {
-        time_walking -= delta_time();
-        if (walk_or_indle < 5) {
-            iswalk = false;
-            dir.x = 0;
-            dir.z = 0;
-        } else {
-            iswalk = true;
-            dir = object().forward() * (0.02f * sp_walking);
-        }
-    } else if (time_walking < 0) {
-        walk_or_indle = whole(0, 10);
-        time_walking = rng().range(3.0f, 8.0f);
-    }
-}
-
-void boss::cal_walk() {
-    if (ani) ani->set_bool("iswalk", iswalk);
-}
-
-// A new target heading once the counted time passes this frame's fresh draw of the interval;
-// turning starts after the second heading.
-void boss::cal_dir() {
-    count_time_turing = rng().range(min_time_turing, max_time_turing);
-    if (time_turning <= count_time_turing) {
-        time_turning += delta_time();
-        if (first_circle >= 2) is_turing = true;
-    } else {
-        first_circle += 1;
-        ran = static_cast<float>(trunc_to_int(rng().range(min_y_turn, max_y_turn)));
-        is_turing = false;
-        time_turning = 0;
-    }
-}
-
-// One degree per frame toward the target heading by numeric difference, never across 0.
-void boss::tryturn() {
-    if (!is_turing) return;
-    const Vec3 e = object().euler_angles();
-    // The yaw read back from the rotation carries float noise (125.99998 for 126); a thousandth
-    // of a degree absorbs it, so whole-degree steps stay on whole degrees.
-    float yaw = std::round(e.y * 1000.0f) / 1000.0f;
-    if (yaw >= 360.0f) yaw -= 360.0f;
-    const float y = static_cast<float>(trunc_to_int(yaw));
-    if (ran > y)
-        object().set_euler_angles({e.x, yaw + 1.0f, e.z});
-    else if (ran < y)
-        object().set_euler_angles({e.x, yaw - 1.0f, e.z});
-}
-
 // The bite timer counts only in reach and keeps its partial count out of reach.
 void boss::Control_atk() {
     const int k = whole(0, 3);
@@ -296,13 +202,7 @@ void boss::showhp() {
         else if (distance < 8 && enemy_hp_curr < enemy_hp_max)
             hp_object->set_active(true);
     }
-    if (Target) vec_look = Target->position();
-    if (hp_object) hp_object->look_at(vec_look);
-    if (img_hpbar) {
-        const float ratio = enemy_hp_curr / enemy_hp_max;
-        img_hpbar->fill_amount = ratio;
-        img_hpbar->color = {1, ratio, 1, 1};
-    }
+    face_hp_bar();
 }
 
 void boss::give_rewards() {
@@ -316,26 +216,8 @@ void boss::give_rewards() {
     is_give_meat = true;
 }
 
-// The trailing bar: at most one step per 0.1 s, snapping to the health once they round alike.
-void boss::missing_hp() {
-    if (image_missing_hp_bar) image_missing_hp_bar->fill_amount = missing_hp_time / enemy_hp_max;
-    const float now = time_since_start();
-    if (!(now > last_time_dmg_take + 0.1f)) return;
-    missing_hp_second_time = enemy_hp_curr;
-    if (enemy_hp_curr < missing_hp_time) {
-        missing_hp_time -= speed_missing_hp_bar * delta_time();
-    } else if (enemy_hp_curr > missing_hp_time) {
-        missing_hp_time += speed_missing_hp_bar * delta_time();
-    } else {
-        last_time_dmg_take = now;
-        return;
-    }
-    if (round_half_even(missing_hp_time) == round_half_even(missing_hp_second_time))
-        missing_hp_time = missing_hp_second_time;
-    last_time_dmg_take = now;
-}
-
 // Hits land at once; their effects (chase, bars, death, a rage) follow through the next frame.
+// A boss writes no health line to the log.
 void boss::takedmg(int dmg) {
     enemy_hp_curr -= static_cast<float>(dmg);
     endgame::dmg += dmg;

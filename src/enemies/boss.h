@@ -8,21 +8,12 @@
 // The rage step runs first in every frame, alive or dead, until the body is removed.
 #pragma once
 
-#include <vector>
-
-#include "platform/math.h"
-#include "platform/render/render.h"
-#include "platform/scene/behaviour.h"
+#include "enemies/enemy_skeleton.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
 
-class AnimationController;
-class Collider;
-class RigidBody;
-class UiImage;
-
-class boss : public Behaviour {
+class boss : public enemy_skeleton {
   public:
     const char* type_name() const override { return "boss"; }
     void fields(FieldVisitor& v) override;
@@ -31,52 +22,13 @@ class boss : public Behaviour {
     void start() override;
     void update() override;
 
-    RigidBody* rb = nullptr;
-    AnimationController* ani = nullptr;
-    bool isrun = false;
-    float sp = 0;
-    Vec3 dir;
-    float time_turning = 0;
-    float min_time_turing = 0;
-    float max_time_turing = 0;
-    bool is_turing = false;
-    float min_y_turn = 0;
-    float max_y_turn = 0;
-    float ran = 0;
-    SceneObject* Target = nullptr;
-    float distance_run = 0;
-    int first_circle = 0;
-    bool iswalk = false;
-    float time_walking = 0;
-    float min_time_walking = 0;
-    float max_time_walking = 0;
-    float count_time_turing = 0;
-    int walk_or_indle = 0;
-    float sp_walking = 0;
-    int hp = 0;
-    SceneObject* hp_object = nullptr;
-    float enemy_hp_max = 0;
-    float enemy_hp_curr = 0;
-    UiImage* img_hpbar = nullptr;
-    Vec3 vec_look;
-    bool isdie = false;
-    Collider* col = nullptr;
-    float distance = 0;
     static constexpr float dis_r1 = 5.0f;  // inside it a boss that does not chase stands still
-    UiImage* image_missing_hp_bar = nullptr;
-    float missing_hp_time = 0;
-    float missing_hp_second_time = 0;
-    float last_time_dmg_take = 0;
-    float speed_missing_hp_bar = 0;
     int meat = 0;
-    bool is_give_meat = false;
     float firsttime_scream = 0;
     float secondtime_scream = 0;
     float min_scream = 0;
     float max_scream = 0;
     float rate_scream = 0;
-    std::vector<Material> mate;
-    SceneObject* skin = nullptr;
     float dis_atk = 0;
     bool iscan_atk = false;
     float curr_time_atk = 0;
@@ -104,14 +56,9 @@ class boss : public Behaviour {
     void die();
     virtual void run();
     void ai();
-    void cal_dir();
-    void tryturn();
     void Control_atk();
     void atking();
-    void cal_walk();
-    void walk();
     void showhp();
-    void missing_hp();
 
     void cal_numb_boss();
     void piggy_rage();
@@ -121,10 +68,9 @@ class boss : public Behaviour {
     // it (for instance to an animation event).
     void gorilla_rage();
 
-    void takedmg(int dmg);
+    void takedmg(int dmg) override;
 
   private:
-    void set_horizontal_velocity(Vec3 v);
     void give_rewards();
     void set_off_bomb();
 };

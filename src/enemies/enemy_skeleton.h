@@ -1,0 +1,89 @@
+// The frame every enemy on foot is built on: the fields of its body, its wandering and turning,
+// its floating health bar with the trailing bar of recent losses, and the corpse it leaves. Each
+// enemy adds its own decision, run and death on top, and fills in the two wander hooks where its
+// body moves differently.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/render.h"
+#include "platform/scene/behaviour.h"
+
+namespace zd {
+
+class AnimationController;
+class Collider;
+class RigidBody;
+class UiImage;
+
+class enemy_skeleton : public Behaviour {
+  public:
+    RigidBody* rb = nullptr;
+    AnimationController* ani = nullptr;
+    bool isrun = false;
+    float sp = 0;
+    Vec3 dir;
+    float time_turning = 0;
+    float min_time_turing = 0;
+    float max_time_turing = 0;
+    bool is_turing = false;
+    float min_y_turn = 0;
+    float max_y_turn = 0;
+    float ran = 0;
+    SceneObject* Target = nullptr;
+    float distance_run = 0;
+    int first_circle = 0;
+    bool iswalk = false;
+    float time_walking = 0;
+    float min_time_walking = 0;
+    float max_time_walking = 0;
+    float count_time_turing = 0;
+    int walk_or_indle = 0;
+    float sp_walking = 0;
+    int hp = 0;
+    SceneObject* hp_object = nullptr;
+    float enemy_hp_max = 0;
+    float enemy_hp_curr = 0;
+    UiImage* img_hpbar = nullptr;
+    Vec3 vec_look;
+    bool isdie = false;
+    Collider* col = nullptr;
+    float distance = 0;
+    UiImage* image_missing_hp_bar = nullptr;
+    float missing_hp_time = 0;
+    float missing_hp_second_time = 0;
+    float last_time_dmg_take = 0;
+    float speed_missing_hp_bar = 0;
+    bool is_give_meat = false;
+    std::vector<Material> mate;
+    SceneObject* skin = nullptr;
+
+    // ---- shared steps ------------------------------------------------------------------------
+    virtual void cal_dir();
+    void tryturn();
+    void walk();
+    void cal_walk();
+    void missing_hp();
+    virtual void takedmg(int dmg);
+
+  protected:
+    // The template fields every enemy lists first, from "isrun" to "image_missing_hp_bar".
+    void skeleton_fields(FieldVisitor& v);
+    // One frame of an idle wander phase; the standard one stops the body's ground motion.
+    virtual void idle_step();
+    // One frame of a walking wander phase, after `dir` was set along the facing.
+    virtual void walk_step() {}
+    void set_horizontal_velocity(Vec3 v);
+    // The bar turned toward the player, filled and tinted by the health left.
+    void face_hp_bar();
+    // The corpse: no longer solid, no motion, a flat collider of the given height.
+    void lay_corpse(float height);
+    // Picks the body's look from the template's materials, when there are any.
+    void pick_material();
+};
+
+// A whole number from lo to hi, both included.
+int enemy_whole(int lo, int hi);
+
+}  // namespace zd
