@@ -30,13 +30,8 @@ void Enemy::fields(FieldVisitor& v) {
 void Enemy::start() {
     pick_material();
     rate_scream = rng().range(min_scream, max_scream);
-    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
-    if (hp_object) hp_object->set_position(object().position() + Vec3{0, 2, 0});
-    col = object().get<Collider>();
-    rb = this_enemy ? this_enemy->get<RigidBody>() : nullptr;
-    ani = this_enemy ? this_enemy->get<AnimationController>() : nullptr;
+    find_parts(2, this_enemy);
     agent = object().get<NavAgent>();
-    time_walking = rng().range(min_time_walking, max_time_walking);
 }
 
 void Enemy::update() {
@@ -57,12 +52,7 @@ void Enemy::die() {
         cal_walk();
         return;
     }
-    if (ani) ani->set_bool("isdead", true);
-    lay_corpse(0.1f);
-    if (agent) {
-        agent->height = 0.1f;
-        if (agent->base_offset >= -0.75f) agent->base_offset -= 0.01f;
-    }
+    sink_corpse(agent);
 }
 
 // The body is left to the next decision step.

@@ -1,7 +1,5 @@
 #include "enemies/Normal_zombie.h"
 
-#include <cmath>
-
 #include "enemies/Sound_zombie.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/physics/physics.h"
@@ -15,13 +13,6 @@
 namespace zd {
 
 namespace {
-
-// The player's body is alone on layer 11; bites sweep nothing else.
-constexpr uint32_t kPlayerBodyMask = 2048;
-
-int whole(int lo, int hi) {
-    return enemy_whole(lo, hi);
-}
 
 Player* player_on(SceneObject* o) {
     return o ? o->get<Player>() : nullptr;
@@ -49,7 +40,7 @@ void Normal_zombie::start() {
     meat += (meat * w * 10) / 100;
 
     start_body(2);
-    numb_run = whole(0, 2);
+    numb_run = enemy_whole(0, 2);
     if (ani) ani->set_int("run_numb", numb_run);
     time_step = rng().range(min_time_step, max_time_step);
 }
@@ -91,7 +82,7 @@ void Normal_zombie::bite_landed() {
 void Normal_zombie::cal_step() {
     if (time_step <= 0) {
         if (!is_step) {
-            const int r = whole(0, 9);
+            const int r = enemy_whole(0, 9);
             const Vec3 side = r <= 5 ? object().right() : -object().right();
             if (ani) ani->set_trigger(r <= 5 ? "isdogeright" : "isdogeleft");
             if (rb) rb->add_force((side + object().forward() + object().up() * 0.5f) * force_step);

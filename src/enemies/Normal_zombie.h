@@ -3,8 +3,8 @@
 // floating health bar faces the player, with a trailing bar that shows recent losses. At zero
 // health it feeds the player, adds to the run's tallies and score, and lies as a corpse for 7 s.
 //
-// The frame (drive, decide, run, wander, turn, bite, show health, trail health, die) is the
-// skeleton the other enemies build on; `run` is the step they may replace.
+// Its frame (drive, decide, run, wander, turn, bite, show health, trail health, die) comes from
+// `biting_zombie` and `enemy_skeleton`; it adds its run, its dodge and its rewards.
 #pragma once
 
 #include "enemies/biting_zombie.h"

@@ -38,13 +38,8 @@ void Police_enemy::fields(FieldVisitor& v) {
 // Health and meat are the template's on every day: nothing is raised here.
 void Police_enemy::start() {
     pick_material();
-    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
-    if (hp_object) hp_object->set_position(object().position() + Vec3{0, 2, 0});
-    col = object().get<Collider>();
-    rb = this_enemy ? this_enemy->get<RigidBody>() : nullptr;
-    ani = this_enemy ? this_enemy->get<AnimationController>() : nullptr;
+    find_parts(2, this_enemy);
     agent = object().get<NavAgent>();
-    time_walking = rng().range(min_time_walking, max_time_walking);
     missing_hp_time = enemy_hp_curr;
 }
 
@@ -65,12 +60,7 @@ void Police_enemy::die() {
         cal_walk();
         return;
     }
-    if (ani) ani->set_bool("isdead", true);
-    lay_corpse(0.1f);
-    if (agent) {
-        agent->height = 0.1f;
-        if (agent->base_offset >= -0.75f) agent->base_offset -= 0.01f;
-    }
+    sink_corpse(agent);
 }
 
 // Works out the run velocity from the previous frame's decision; the body gets it in `ai`.

@@ -1,19 +1,11 @@
 #include "enemies/Sound_zombie.h"
 
+#include "enemies/voice.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 
 namespace zd {
-
-namespace {
-
-void play_random(AudioSource* source, const std::vector<AudioClip>& clips) {
-    if (!source || clips.empty()) return;
-    source->play_one_shot(clips[rng().range(0, static_cast<int>(clips.size()))]);
-}
-
-}  // namespace
 
 void Sound_zombie::fields(FieldVisitor& v) {
     v.field("sound_zombie", sound_zombie);
@@ -25,10 +17,10 @@ void Sound_zombie::start() {
 }
 
 void Sound_zombie::sound_zom() {
-    play_random(sound, sound_zombie);
+    play_random_clip(sound, sound_zombie);
 }
 void Sound_zombie::sound_zom_die() {
-    play_random(sound, sound_zombie_die);
+    play_random_clip(sound, sound_zombie_die);
 }
 
 }  // namespace zd

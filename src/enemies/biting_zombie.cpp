@@ -41,12 +41,7 @@ void biting_zombie::biter_fields(FieldVisitor& v) {
 void biting_zombie::start_body(float hp_offset) {
     pick_material();
     rate_scream = rng().range(min_scream, max_scream);
-    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
-    if (hp_object) hp_object->set_position(object().position() + Vec3{0, hp_offset, 0});
-    col = object().get<Collider>();
-    rb = object().get<RigidBody>();
-    ani = object().get<AnimationController>();
-    time_walking = rng().range(min_time_walking, max_time_walking);
+    find_parts(hp_offset, &object());
 }
 
 // The living driver, or the corpse.

@@ -1,7 +1,5 @@
 #include "enemies/boss.h"
 
-#include <cmath>
-
 #include "enemies/sound_boss_zombie.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/physics/physics.h"
@@ -16,14 +14,8 @@ namespace zd {
 
 namespace {
 
-// The player's body is alone on layer 11; bites sweep nothing else.
-constexpr uint32_t kPlayerBodyMask = 2048;
 // The gorilla's leap: one upward push.
 constexpr float kLeapForce = 800;
-
-int whole(int lo, int hi) {
-    return enemy_whole(lo, hi);
-}
 
 Player* player_on(SceneObject* o) {
     return o ? o->get<Player>() : nullptr;
@@ -32,21 +24,7 @@ Player* player_on(SceneObject* o) {
 }  // namespace
 
 void boss::fields(FieldVisitor& v) {
-    skeleton_fields(v);
-    v.field("missing_hp_time", missing_hp_time);
-    v.field("missing_hp_second_time", missing_hp_second_time);
-    v.field("last_time_dmg_take", last_time_dmg_take);
-    v.field("speed_missing_hp_bar", speed_missing_hp_bar);
-    v.field("meat", meat);
-    v.field("is_give_meat", is_give_meat);
-    v.field("min_scream", min_scream);
-    v.field("max_scream", max_scream);
-    v.field("mate", mate);
-    v.field("skin", skin);
-    v.field("dis_atk", dis_atk);
-    v.field("curr_time_atk", curr_time_atk);
-    v.field("time_atk", time_atk);
-    v.field("dmg", dmg);
+    biter_fields(v);
     v.field("height_offset_hp", height_offset_hp);
     v.field("numb_boss", numb_boss);
     v.field("curr_time_special_atk", curr_time_special_atk);
@@ -74,14 +52,7 @@ void boss::start() {
     enemy_hp_curr = enemy_hp_max;
     meat += (meat * w * 10) / 100;
 
-    pick_material();
-    rate_scream = rng().range(min_scream, max_scream);
-    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
-    if (hp_object) hp_object->set_position(object().position() + Vec3{0, height_offset_hp, 0});
-    col = object().get<Collider>();
-    rb = object().get<RigidBody>();
-    ani = object().get<AnimationController>();
-    time_walking = rng().range(min_time_walking, max_time_walking);
+    start_body(height_offset_hp);
     time_skill = rng().range(min_time_skill, max_time_skill);
     debug_log(label(time_skill));
 }
@@ -91,23 +62,6 @@ void boss::update() {
     die();
     showhp();
     missing_hp();
-}
-
-// The living driver, or the corpse.
-void boss::die() {
-    numb_die = whole(0, 3);
-    if (!isdie) {
-        if (col) col->set_trigger(false);
-        run();
-        if (Player::instance && !Player::instance->isdie) ai();
-        cal_dir();
-        tryturn();
-        Control_atk();
-        cal_walk();
-        walk();
-        return;
-    }
-    lay_corpse(0.01f);
 }
 
 // A gorilla in its leap gets no run velocity; its "isrun" stays raised.
@@ -125,84 +79,13 @@ void boss::run() {
     }
 }
 
-// Chase when the living player is near or when wounded. Chasing runs the gorilla's leap timer
-// down.
-void boss::ai() {
-    if (!Target) return;
-    distance = zd::distance(object().position(), Target->position());
-    Player* p = player_on(Target);
-    const bool player_dead = p && p->isdie;
-    const bool chase = (distance < distance_run && !player_dead) || enemy_hp_curr < enemy_hp_max;
-    if (chase) {
-        const Vec3 t = Target->position();
-        object().look_at({t.x, object().position().y, t.z});
-        firsttime_scream = time_since_start();
-        isrun = true;
-        iswalk = false;
-        iscan_atk = false;
-        time_skill -= delta_time();
-        if (distance < dis_atk) iscan_atk = true;
-        if (firsttime_scream - secondtime_scream > rate_scream) {
-            if (sound_boss_zombie* s = object().get<sound_boss_zombie>()) s->sound_zom();
-            secondtime_scream = time_since_start();
-            rate_scream = rng().range(min_scream, max_scream);
-        }
-    } else {
-        if (distance > dis_r1 || player_dead) {
-            walk();
-            set_horizontal_velocity(dir);
-        } else {
-            isrun = false;
-        }
-    }
-    if (!chase && ani) ani->set_bool("isrun", false);
+// Chasing runs the gorilla's leap timer down.
+void boss::chase_timer() {
+    time_skill -= delta_time();
 }
 
-// The bite timer counts only in reach and keeps its partial count out of reach.
-void boss::Control_atk() {
-    const int k = whole(0, 3);
-    if (!iscan_atk) return;
-    curr_time_atk += delta_time();
-    if (curr_time_atk >= time_atk) {
-        isatk = true;
-        if (ani) {
-            ani->set_int("numb", k);
-            ani->set_trigger("isatk");
-        }
-        atking();
-    }
-}
-
-void boss::atking() {
-    RayHit hit;
-    if (current_scene().physics().sphere_cast(object().position(), 0.2f, object().forward(),
-                                              dis_atk, hit, kPlayerBodyMask)) {
-        if (Player* p = player_on(hit.object)) p->takedmg(trunc_to_int(dmg));
-    }
-    isatk = false;
-    curr_time_atk = 0;
-}
-
-// Death is noticed here, in the frame after the hit that emptied the health.
-void boss::showhp() {
-    if (enemy_hp_curr <= 0) {
-        if (ani) ani->set_int("die_numb", numb_die);
-        if (!is_give_meat) give_rewards();
-        isdie = true;
-        enemy_hp_curr = 0;
-        if (ani) ani->set_bool("isdie", true);
-        if (hp_object) hp_object->set_active(false);
-        // A second request keeps the first time, so the corpse goes 7 s after the death frame.
-        current_scene().destroy(&object(), 7.0f);
-        return;
-    }
-    if (hp_object) {
-        if (distance >= 8 && enemy_hp_curr >= enemy_hp_max)
-            hp_object->set_active(false);
-        else if (distance < 8 && enemy_hp_curr < enemy_hp_max)
-            hp_object->set_active(true);
-    }
-    face_hp_bar();
+void boss::roar() {
+    if (sound_boss_zombie* s = object().get<sound_boss_zombie>()) s->sound_zom();
 }
 
 void boss::give_rewards() {

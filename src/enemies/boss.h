@@ -8,12 +8,12 @@
 // The rage step runs first in every frame, alive or dead, until the body is removed.
 #pragma once
 
-#include "enemies/enemy_skeleton.h"
+#include "enemies/biting_zombie.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
 
-class boss : public enemy_skeleton {
+class boss : public biting_zombie {
   public:
     const char* type_name() const override { return "boss"; }
     void fields(FieldVisitor& v) override;
@@ -21,22 +21,6 @@ class boss : public enemy_skeleton {
 
     void start() override;
     void update() override;
-
-    static constexpr float dis_r1 = 5.0f;  // inside it a boss that does not chase stands still
-    int meat = 0;
-    float firsttime_scream = 0;
-    float secondtime_scream = 0;
-    float min_scream = 0;
-    float max_scream = 0;
-    float rate_scream = 0;
-    float dis_atk = 0;
-    bool iscan_atk = false;
-    float curr_time_atk = 0;
-    float time_atk = 0;
-    bool isatk = false;
-    float dmg = 0;
-    int numb_die = 0;
-    int numb_run = 0;
 
     // ---- the rage ----------------------------------------------------------------------------
     float height_offset_hp = 0;
@@ -53,12 +37,7 @@ class boss : public enemy_skeleton {
     float rage_rate_speed = 0;
 
     // ---- steps -----------------------------------------------------------------------------
-    void die();
-    virtual void run();
-    void ai();
-    void Control_atk();
-    void atking();
-    void showhp();
+    void run() override;
 
     void cal_numb_boss();
     void piggy_rage();
@@ -70,8 +49,13 @@ class boss : public enemy_skeleton {
 
     void takedmg(int dmg) override;
 
+  protected:
+    void chase_timer() override;
+    void roar() override;
+    void give_rewards() override;
+    float corpse_height() const override { return 0.01f; }
+
   private:
-    void give_rewards();
     void set_off_bomb();
 };
 

@@ -12,10 +12,13 @@ void bullet::fields(FieldVisitor& v) {
     v.field("dmg", dmg);
 }
 
-void bullet::start() {
-    rb_bullet = object().get<RigidBody>();
-    if (rb_bullet) rb_bullet->set_continuous(true);
+// A bullet is fast enough to pass through the player between two physics steps: it sweeps its
+// path from its very first step, before its creation hook has run.
+void bullet::awake() {
+    if (RigidBody* rb = object().get<RigidBody>()) rb->set_continuous(true);
 }
+
+void bullet::start() { rb_bullet = object().get<RigidBody>(); }
 
 void bullet::on_trigger_enter(const Contact& c) {
     if (exists(c.other) && c.other->tag == "Player") {

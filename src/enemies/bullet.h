@@ -13,6 +13,7 @@ class bullet : public Behaviour {
     const char* type_name() const override { return "bullet"; }
     void fields(FieldVisitor& v) override;
 
+    void awake() override;
     void start() override;
     void on_trigger_enter(const Contact& c) override;
 

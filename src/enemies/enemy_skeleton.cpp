@@ -5,8 +5,10 @@
 #include "platform/anim/animation_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/nav_agent.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
+#include "player/Player.h"
 #include "run/endgame.h"
 
 namespace zd {
@@ -45,6 +47,15 @@ void enemy_skeleton::skeleton_fields(FieldVisitor& v) {
 void enemy_skeleton::pick_material() {
     if (SkinnedMesh* body = skin ? skin->get<SkinnedMesh>() : nullptr; body && !mate.empty())
         body->material = mate[rng().range(0, static_cast<int>(mate.size()))];
+}
+
+void enemy_skeleton::find_parts(float hp_offset, SceneObject* body) {
+    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
+    if (hp_object) hp_object->set_position(object().position() + Vec3{0, hp_offset, 0});
+    col = object().get<Collider>();
+    rb = body ? body->get<RigidBody>() : nullptr;
+    ani = body ? body->get<AnimationController>() : nullptr;
+    time_walking = rng().range(min_time_walking, max_time_walking);
 }
 
 void enemy_skeleton::set_horizontal_velocity(Vec3 v) {
@@ -132,6 +143,15 @@ void enemy_skeleton::lay_corpse(float height) {
     if (col) {
         col->set_height(height);
         col->set_center({0.1f, 0.1f, 0.1f});
+    }
+}
+
+void enemy_skeleton::sink_corpse(NavAgent* agent) {
+    if (ani) ani->set_bool("isdead", true);
+    lay_corpse(0.1f);
+    if (agent) {
+        agent->height = 0.1f;
+        if (agent->base_offset >= -0.75f) agent->base_offset -= 0.01f;
     }
 }
 

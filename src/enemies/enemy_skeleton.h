@@ -14,6 +14,7 @@ namespace zd {
 
 class AnimationController;
 class Collider;
+class NavAgent;
 class RigidBody;
 class UiImage;
 
@@ -79,8 +80,15 @@ class enemy_skeleton : public Behaviour {
     void face_hp_bar();
     // The corpse: no longer solid, no motion, a flat collider of the given height.
     void lay_corpse(float height);
+    // The corpse of an enemy on a navigation agent: flagged dead for the animator, laid flat, and
+    // sunk a little further into the ground each frame.
+    void sink_corpse(NavAgent* agent);
     // Picks the body's look from the template's materials, when there are any.
     void pick_material();
+    // Finds the player, raises the bar `hp_offset` above the enemy, takes the collider from the
+    // enemy and the physics and animator from `body` (none without one), and draws the length
+    // of the first wander phase.
+    void find_parts(float hp_offset, SceneObject* body);
 };
 
 // A whole number from lo to hi, both included.

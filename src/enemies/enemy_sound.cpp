@@ -1,18 +1,10 @@
 #include "enemies/enemy_sound.h"
 
+#include "enemies/voice.h"
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 
 namespace zd {
-
-namespace {
-
-void play_random(AudioSource* source, const std::vector<AudioClip>& clips) {
-    if (!source || clips.empty()) return;
-    source->play_one_shot(clips[rng().range(0, static_cast<int>(clips.size()))]);
-}
-
-}  // namespace
 
 void enemy_sound::fields(FieldVisitor& v) {
     v.field("sound", sound);
@@ -21,10 +13,10 @@ void enemy_sound::fields(FieldVisitor& v) {
 }
 
 void enemy_sound::sound_fire() {
-    play_random(sound, sound_gun);
+    play_random_clip(sound, sound_gun);
 }
 void enemy_sound::sound_scream_enemy() {
-    play_random(sound, sound_scream);
+    play_random_clip(sound, sound_scream);
 }
 
 }  // namespace zd

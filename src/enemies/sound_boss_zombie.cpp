@@ -1,20 +1,11 @@
 #include "enemies/sound_boss_zombie.h"
 
+#include "enemies/voice.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 
 namespace zd {
-
-namespace {
-
-// An empty array stays silent rather than drawing an index from nothing.
-void play_random(AudioSource* source, const std::vector<AudioClip>& clips) {
-    if (!source || clips.empty()) return;
-    source->play_one_shot(clips[rng().range(0, static_cast<int>(clips.size()))]);
-}
-
-}  // namespace
 
 void sound_boss_zombie::fields(FieldVisitor& v) {
     v.field("sound_zombie", sound_zombie);
@@ -29,19 +20,19 @@ void sound_boss_zombie::start() {
 }
 
 void sound_boss_zombie::sound_zom() {
-    play_random(sound, sound_zombie);
+    play_random_clip(sound, sound_zombie);
 }
 void sound_boss_zombie::sound_zom_die() {
-    play_random(sound, sound_zombie_die);
+    play_random_clip(sound, sound_zombie_die);
 }
 void sound_boss_zombie::sound_gorilla() {
-    play_random(sound, sound_gorilla_rage);
+    play_random_clip(sound, sound_gorilla_rage);
 }
 void sound_boss_zombie::sound_piggy() {
-    play_random(sound, sound_piggy_rage);
+    play_random_clip(sound, sound_piggy_rage);
 }
 void sound_boss_zombie::sound_foxy() {
-    play_random(sound, sound_foxy_rage);
+    play_random_clip(sound, sound_foxy_rage);
 }
 
 }  // namespace zd
