@@ -18,7 +18,9 @@ void bullet::awake() {
     if (RigidBody* rb = object().get<RigidBody>()) rb->set_continuous(true);
 }
 
-void bullet::start() { rb_bullet = object().get<RigidBody>(); }
+void bullet::start() {
+    rb_bullet = object().get<RigidBody>();
+}
 
 void bullet::on_trigger_enter(const Contact& c) {
     if (exists(c.other) && c.other->tag == "Player") {

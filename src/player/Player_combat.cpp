@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include "audio/player_sound.h"
+#include "enemies/Enemy.h"
+#include "enemies/Police_enemy.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
@@ -16,8 +18,6 @@
 #include "player/mobile_control.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/inventory.h"
-#include "enemies/Enemy.h"
-#include "enemies/Police_enemy.h"
 
 namespace zd {
 

@@ -3,12 +3,12 @@
 #include <typeinfo>
 
 #include "audio/Music_ingame_manager.h"
+#include "enemies/Enemy.h"
 #include "enemies/Normal_zombie.h"
+#include "enemies/Police_enemy.h"
+#include "enemies/boss.h"
 #include "platform/anim/animation_controller.h"
 #include "player/Player.h"
-#include "enemies/boss.h"
-#include "enemies/Enemy.h"
-#include "enemies/Police_enemy.h"
 
 namespace zd {
 

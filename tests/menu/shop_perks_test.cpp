@@ -86,14 +86,14 @@ struct PerkCase {
 };
 
 const PerkCase kPerks[] = {
-    {"rage", [](mutant_manager& m) { m.click_buy_rage(); }, keys::potion1, keys::mutant_rage, 5, 1, "chon 1",
-     &mutant_manager::text_potion1},
-    {"revive", [](mutant_manager& m) { m.click_buy_revive(); }, keys::potion2, keys::mutant_revive, 8, 4,
-     "chon 4", &mutant_manager::text_potion2},
-    {"regen", [](mutant_manager& m) { m.click_buy_regen(); }, keys::pill, keys::mutant_regen, 5, 2, "chon 2",
-     &mutant_manager::text_pill},
-    {"invi", [](mutant_manager& m) { m.click_buy_invi(); }, keys::dna, keys::mutant_invi, 6, 3, "chon 3",
-     &mutant_manager::text_dna},
+    {"rage", [](mutant_manager& m) { m.click_buy_rage(); }, keys::potion1, keys::mutant_rage, 5, 1,
+     "chon 1", &mutant_manager::text_potion1},
+    {"revive", [](mutant_manager& m) { m.click_buy_revive(); }, keys::potion2, keys::mutant_revive,
+     8, 4, "chon 4", &mutant_manager::text_potion2},
+    {"regen", [](mutant_manager& m) { m.click_buy_regen(); }, keys::pill, keys::mutant_regen, 5, 2,
+     "chon 2", &mutant_manager::text_pill},
+    {"invi", [](mutant_manager& m) { m.click_buy_invi(); }, keys::dna, keys::mutant_invi, 6, 3,
+     "chon 3", &mutant_manager::text_dna},
 };
 
 const char* kResources[] = {keys::potion1, keys::potion2, keys::pill, keys::dna};

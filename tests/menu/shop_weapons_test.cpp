@@ -342,9 +342,12 @@ struct PickCase {
 
 TEST_F(ShopPicker, EachGunButtonWritesItsSlotWithoutAnyOwnershipTest) {
     const PickCase cases[] = {
-        {[](fps_menu& m) { m.click_scot_s2(); }, "slot2", 0},   {[](fps_menu& m) { m.click_eagle_s2(); }, "slot2", 1},
-        {[](fps_menu& m) { m.click_smg_s3(); }, "slot3", 0},    {[](fps_menu& m) { m.click_ak47_3(); }, "slot3", 1},
-        {[](fps_menu& m) { m.click_shotgun_3(); }, "slot3", 2}, {[](fps_menu& m) { m.click_m60_s4(); }, "slot3", 3},
+        {[](fps_menu& m) { m.click_scot_s2(); }, "slot2", 0},
+        {[](fps_menu& m) { m.click_eagle_s2(); }, "slot2", 1},
+        {[](fps_menu& m) { m.click_smg_s3(); }, "slot3", 0},
+        {[](fps_menu& m) { m.click_ak47_3(); }, "slot3", 1},
+        {[](fps_menu& m) { m.click_shotgun_3(); }, "slot3", 2},
+        {[](fps_menu& m) { m.click_m60_s4(); }, "slot3", 3},
         {[](fps_menu& m) { m.click_m700_s4(); }, "slot3", 4},
     };
     begin();

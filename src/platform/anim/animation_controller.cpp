@@ -17,11 +17,21 @@ void AnimationController::set_trigger(const std::string& name) {
     ++fired_[name];
     fired_at_[name] = time_since_start();
 }
-bool AnimationController::get_bool(const std::string& n) const { return lookup(bools_, n); }
-int AnimationController::get_int(const std::string& n) const { return lookup(ints_, n); }
-float AnimationController::get_float(const std::string& n) const { return lookup(floats_, n); }
-bool AnimationController::trigger_pending(const std::string& n) const { return lookup(pending_, n); }
-int AnimationController::fired(const std::string& n) const { return lookup(fired_, n); }
+bool AnimationController::get_bool(const std::string& n) const {
+    return lookup(bools_, n);
+}
+int AnimationController::get_int(const std::string& n) const {
+    return lookup(ints_, n);
+}
+float AnimationController::get_float(const std::string& n) const {
+    return lookup(floats_, n);
+}
+bool AnimationController::trigger_pending(const std::string& n) const {
+    return lookup(pending_, n);
+}
+int AnimationController::fired(const std::string& n) const {
+    return lookup(fired_, n);
+}
 bool AnimationController::consume_trigger(const std::string& n) {
     auto it = pending_.find(n);
     if (it == pending_.end() || !it->second) return false;

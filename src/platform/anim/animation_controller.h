@@ -10,7 +10,7 @@
 namespace zd {
 
 class AnimationController : public Component {
-public:
+  public:
     // The kind of figure this controller poses: "zombie", "boss", "police", "player_arms",
     // "camera", "hud"... The renderer chooses the procedural poses by it.
     std::string rig;
@@ -36,7 +36,7 @@ public:
     const std::map<std::string, bool>& bools() const { return bools_; }
     const std::map<std::string, int>& ints() const { return ints_; }
 
-private:
+  private:
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;

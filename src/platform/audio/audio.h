@@ -34,7 +34,7 @@ struct PlayRecord {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(const AudioSource& source, const AudioClip& clip, float volume,
                       bool one_shot) = 0;
@@ -43,7 +43,7 @@ public:
 };
 
 class AudioSystem {
-public:
+  public:
     // Mixer parameters, in decibels.
     void set_mixer(const std::string& name, float db) { mixer_[name] = db; }
     float mixer(const std::string& name) const;
@@ -62,19 +62,19 @@ public:
 
     void record(PlayRecord r);
 
-private:
+  private:
     std::map<std::string, float> mixer_;
     std::vector<PlayRecord> plays_;
     AudioBackend* backend_ = nullptr;
 };
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     bool loop = false;
-    bool spatial = true;         // attenuated with distance from the listener
-    std::string group = "Sfx";   // the mixer group: "Music" or "Sfx"
+    bool spatial = true;        // attenuated with distance from the listener
+    std::string group = "Sfx";  // the mixer group: "Music" or "Sfx"
     bool play_on_awake = false;
 
     void play();
@@ -85,7 +85,7 @@ public:
     void on_attach() override;
     void on_detach() override;
 
-private:
+  private:
     bool playing_ = false;
     float started_ = 0;
 };

@@ -12,7 +12,7 @@ namespace zd {
 
 // An on-screen joystick: two axes from -1 to 1, zero when released.
 class VirtualJoystick : public Component {
-public:
+  public:
     float horizontal = 0;
     float vertical = 0;
     bool pressed = false;
@@ -23,14 +23,14 @@ public:
 
 // A touch area that reports the drag of this frame, in reference pixels; zero while untouched.
 class TouchArea : public Component {
-public:
+  public:
     Vec2 drag;
     bool touched = false;
 };
 
 // Keys by lower-case name ("w", "space", "escape", "1", "left shift").
 class InputState {
-public:
+  public:
     bool key_held(const std::string& k) const { return held_.count(k) > 0; }
     bool key_pressed(const std::string& k) const { return pressed_.count(k) > 0; }
     void press(const std::string& k);
@@ -38,7 +38,7 @@ public:
     // Called by the engine after each frame: presses last one frame.
     void end_frame() { pressed_.clear(); }
 
-private:
+  private:
     std::set<std::string> held_, pressed_;
 };
 

@@ -26,7 +26,7 @@ struct Material {
 };
 
 class Camera : public Component {
-public:
+  public:
     float field_of_view = 60;  // vertical, degrees
     float near_clip = 0.05f;
     float far_clip = 400;
@@ -37,7 +37,7 @@ public:
 enum class LightKind { Directional, Point, Spot };
 
 class Light : public Component {
-public:
+  public:
     LightKind kind = LightKind::Point;
     Color color{1, 0.9f, 0.7f, 1};
     float intensity = 1;
@@ -48,7 +48,7 @@ public:
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshShape shape = MeshShape::Box;
     Vec3 size{1, 1, 1};  // full extents along x, y, z
     Vec3 offset;         // local offset of the mesh from the object
@@ -59,7 +59,7 @@ public:
 // The skinned body of a figure: an articulated low-poly model posed by the animation
 // controller of its object or an ancestor. Swapping `mesh` changes the model (skins).
 class SkinnedMesh : public Component {
-public:
+  public:
     std::string mesh = "zombie";  // "zombie", "piggy", "gorilla", "foxy", "police", "arms"...
     Material material;
     float height = 1.8f;

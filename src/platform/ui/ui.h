@@ -23,7 +23,7 @@ struct RectLayout {
 };
 
 class UiRect : public Component {
-public:
+  public:
     RectLayout rect;
     int order = 0;  // drawing order among siblings
     // A canvas root: lays its children out over the whole screen.
@@ -35,7 +35,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class UiText : public Component {
-public:
+  public:
     std::string text;
     Color color;  // its alpha is the opacity; values above 1 draw fully opaque
     float font_size = 24;
@@ -45,19 +45,19 @@ public:
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class UiImage : public Component {
-public:
+  public:
     float fill_amount = 1;  // 0..1 of the image drawn, along fill_method
     Color color;
     std::string picture;  // the name of a picture the frontend draws ("" draws a plain panel)
     FillMethod fill_method = FillMethod::None;
-    bool round = false;   // drawn as a disc (joystick bases and knobs, round buttons)
+    bool round = false;  // drawn as a disc (joystick bases and knobs, round buttons)
 };
 
 // A button. `on_click` runs on a completed click (press and release over the button);
 // `on_press` and `on_release` run when a finger or the mouse goes down on it and comes up again,
 // which is what held controls (fire, run, aim) bind to.
 class UiButton : public Component {
-public:
+  public:
     std::vector<std::function<void()>> on_click;
     std::vector<std::function<void()>> on_press;
     std::vector<std::function<void()>> on_release;
@@ -67,12 +67,12 @@ public:
     void release();
     bool held() const { return held_; }
 
-private:
+  private:
     bool held_ = false;
 };
 
 class UiSlider : public Component {
-public:
+  public:
     float min_value = 0, max_value = 1;
     std::vector<std::function<void(float)>> on_value_changed;
     float value() const { return value_; }
@@ -81,12 +81,12 @@ public:
     // Sets the value without notifying (as a scene's initial value does).
     void set_value_silently(float v);
 
-private:
+  private:
     float value_ = 0;
 };
 
 class UiInputField : public Component {
-public:
+  public:
     std::string text;
     std::string placeholder;
     std::vector<std::function<void(const std::string&)>> on_end_edit;
