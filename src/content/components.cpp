@@ -297,13 +297,13 @@ void ObjectBuilder::bind_controls(const Pending& p) {
     SceneObject& o = *p.object;
 
     // Looks up "path/type.method"; null entry when a lenient build cannot find it.
-    auto lookup = [&](const Json& spec) -> HandlerList::Entry {
-        std::string text = spec.get<std::string>();
+    auto lookup = [&](const Json& binding) -> HandlerList::Entry {
+        std::string text = binding.get<std::string>();
         size_t dot = text.rfind('.');
         size_t slash = dot == std::string::npos ? std::string::npos : text.rfind('/', dot);
         if (dot == std::string::npos || slash == std::string::npos || slash == 0 ||
             slash + 1 == dot || dot + 1 == text.size())
-            fail(at, "a handler is \"path/type.method\", got " + show(spec));
+            fail(at, "a handler is \"path/type.method\", got " + show(binding));
         std::string path = text.substr(0, slash);
         std::string type = text.substr(slash + 1, dot - slash - 1);
         std::string method = text.substr(dot + 1);
@@ -332,22 +332,22 @@ void ObjectBuilder::bind_controls(const Pending& p) {
         if (list == c->end()) return;
         at.part = component;
         at.field = key;
-        for (const Json& spec : *list) {
-            HandlerList::Entry e = lookup(spec);
-            if (e.plain || e.valued) add(e, spec);
+        for (const Json& binding : *list) {
+            HandlerList::Entry e = lookup(binding);
+            if (e.plain || e.valued) add(e, binding);
         }
         at.part.clear();
         at.field.clear();
     };
-    auto plain = [&](const HandlerList::Entry& e, const Json& spec) {
+    auto plain = [&](const HandlerList::Entry& e, const Json& binding) {
         if (!e.plain)
-            problem("handler " + show(spec) + " takes a value; only a slider can call it");
+            problem("handler " + show(binding) + " takes a value; only a slider can call it");
         return e.plain;
     };
     if (auto* button = o.get<UiButton>()) {
         auto into = [&](std::vector<std::function<void()>>& to) {
-            return [&](const HandlerList::Entry& e, const Json& spec) {
-                if (auto f = plain(e, spec)) to.push_back(std::move(f));
+            return [&](const HandlerList::Entry& e, const Json& binding) {
+                if (auto f = plain(e, binding)) to.push_back(std::move(f));
             };
         };
         each("button", "on_click", into(button->on_click));
@@ -362,8 +362,8 @@ void ObjectBuilder::bind_controls(const Pending& p) {
                 slider->on_value_changed.push_back([f = e.plain](float) { f(); });
         });
     if (auto* field = o.get<UiInputField>())
-        each("input_field", "on_end_edit", [&](const HandlerList::Entry& e, const Json& spec) {
-            if (auto f = plain(e, spec))
+        each("input_field", "on_end_edit", [&](const HandlerList::Entry& e, const Json& binding) {
+            if (auto f = plain(e, binding))
                 field->on_end_edit.push_back([f](const std::string&) { f(); });
         });
 }
