@@ -30,10 +30,8 @@ TEST(BotYard, PlaysIntoTheThirdDayWithEveryAction) {
     EXPECT_GT(r.value("grenades", 0), 0) << r.dump();
 }
 
-// Off until the yard can be outlived: from about three minutes in its bosses (hundreds of hit
-// points, blasts, one that outruns a walk once hurt), armed police and ever larger waves wear
-// the bot down; it falls between four and twelve minutes in, depending on the seed.
-TEST(BotYard, DISABLED_SurvivesFifteenMinutes) {
+// The player is still standing in the yard after the quarter hour.
+TEST(BotYard, SurvivesFifteenMinutes) {
     const nlohmann::json& r = yard_run();
     EXPECT_EQ(r.value("scene", ""), "yard") << r.dump();
     EXPECT_GT(r.value("hp", 0.0), 0.0) << r.dump();
