@@ -155,37 +155,27 @@ void Bindings::source(const std::string& control, bool down) {
     }
 }
 
-void Bindings::key(const std::string& name, bool down) {
-    bool was = key_held(name);
-    if (was == down) return;
+void Bindings::device_button(const std::string& held_as, const std::string& name,
+                             std::vector<std::string> ButtonBinding::*list, bool down) {
+    if (key_held(held_as) == down) return;
     if (down)
-        keys_[name] = true;
+        keys_[held_as] = true;
     else
-        keys_.erase(name);
+        keys_.erase(held_as);
     for (const ButtonBinding& b : config_.buttons)
-        if (contains(b.keys, name)) source(b.control, down);
+        if (contains(b.*list, name)) source(b.control, down);
+}
+
+void Bindings::key(const std::string& name, bool down) {
+    device_button(name, name, &ButtonBinding::keys, down);
 }
 
 void Bindings::mouse_button(const std::string& name, bool down) {
-    std::string k = "mouse:" + name;
-    if (key_held(k) == down) return;
-    if (down)
-        keys_[k] = true;
-    else
-        keys_.erase(k);
-    for (const ButtonBinding& b : config_.buttons)
-        if (contains(b.mouse, name)) source(b.control, down);
+    device_button("mouse:" + name, name, &ButtonBinding::mouse, down);
 }
 
 void Bindings::gamepad_button(const std::string& name, bool down) {
-    std::string k = "pad:" + name;
-    if (key_held(k) == down) return;
-    if (down)
-        keys_[k] = true;
-    else
-        keys_.erase(k);
-    for (const ButtonBinding& b : config_.buttons)
-        if (contains(b.gamepad, name)) source(b.control, down);
+    device_button("pad:" + name, name, &ButtonBinding::gamepad, down);
 }
 
 void Bindings::mouse_motion(float dx, float dy, float scale) {

@@ -83,6 +83,10 @@ class Bindings {
         int held = 0;  // sources holding it
     };
     void source(const std::string& control, bool down);
+    // One key, mouse button or gamepad button going down or up (held under `held_as`): drives
+    // every control bound to `name` in that device's list of the bindings.
+    void device_button(const std::string& held_as, const std::string& name,
+                       std::vector<std::string> ButtonBinding::*list, bool down);
     bool key_held(const std::string& k) const { return keys_.count(k) > 0; }
 
     BindingConfig config_;
