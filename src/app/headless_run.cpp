@@ -10,28 +10,38 @@
 
 namespace zd {
 
+long headless_frame_count(const Options& o) {
+    if (o.frames > 0) return o.frames;
+    const double seconds = o.seconds > 0 ? o.seconds : Options::kDefaultHeadlessSeconds;
+    // The limits of the command line keep this well inside a long.
+    return std::max(1L, std::lround(seconds / o.dt));
+}
+
+void print_run_report(Engine& e, const Options& o, long frames, double game_seconds,
+                      double wall_seconds) {
+    nlohmann::json report;
+    report["frames"] = frames;
+    report["game_seconds"] = game_seconds;
+    report["scene"] = e.scene() ? e.scene()->name() : "";
+    report["wall_seconds"] = wall_seconds;
+    report["seed"] = o.seed;
+    add_run_report(e, report);
+    std::printf("%s\n", report.dump().c_str());
+    std::fflush(stdout);
+}
+
 int run_headless(Engine& e, const Options& o) {
     auto wall_start = std::chrono::steady_clock::now();
-    const double seconds = o.seconds > 0 ? o.seconds : 10.0;
     const float dt = static_cast<float>(o.dt);
-    const long total = std::max(1L, std::lround(seconds / o.dt));
+    const long total = headless_frame_count(o);
     long frames = 0;
     while (frames < total && !e.app.quit_requested() && e.scene()) {
         e.frame(dt);
         ++frames;
     }
-    const double game_seconds = frames * o.dt;
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    nlohmann::json report;
-    report["frames"] = frames;
-    report["game_seconds"] = game_seconds;
-    report["scene"] = e.scene() ? e.scene()->name() : "";
-    report["wall_seconds"] = wall;
-    report["seed"] = o.seed;
-    add_run_report(e, report);
-    std::printf("%s\n", report.dump().c_str());
-    std::fflush(stdout);
+    print_run_report(e, o, frames, frames * o.dt, wall);
     return e.scene() ? 0 : 1;
 }
 

@@ -6,8 +6,15 @@
 
 namespace zd {
 
-// Runs frames of o.dt until o.seconds of game time have passed or the game quits, then prints one
-// line of JSON on stdout. Returns the process exit code.
+// Runs frames of o.dt until o.frames frames or o.seconds of game time have passed (10 s when
+// neither is given) or the game quits, then prints one line of JSON on stdout. Returns the
+// process exit code.
 int run_headless(Engine& engine, const Options& o);
+// How many frames of o.dt a headless run plays.
+long headless_frame_count(const Options& o);
+// The one-line JSON report of a run that ended: frames, game and wall seconds, scene, seed, and
+// every subsystem's figures.
+void print_run_report(Engine& engine, const Options& o, long frames, double game_seconds,
+                      double wall_seconds);
 
 }  // namespace zd

@@ -33,8 +33,14 @@ int main(int argc, char** argv) {
     if (!o.seed_given)
         o.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
-    std::string prefs_path = o.prefs.empty() ? zd::default_prefs_path() : o.prefs;
-    zd::Engine engine(open_store(prefs_path), o.seed);
+    // A headless run (a test, a benchmark, the bot) keeps its progress in memory unless it names
+    // a file: it must never spend or add to the player's own saved progress by accident.
+    std::unique_ptr<zd::PreferenceStore> store;
+    if (o.headless && o.prefs.empty())
+        store = zd::make_memory_store();
+    else
+        store = open_store(o.prefs.empty() ? zd::default_prefs_path() : o.prefs);
+    zd::Engine engine(std::move(store), o.seed);
 
     std::FILE* log_file = nullptr;
     if (o.log == "-") {
@@ -65,7 +71,10 @@ int main(int argc, char** argv) {
         rc = zd::run_headless(engine, o);
     } else {
 #ifdef ZDAYS_HAVE_DESKTOP
-        rc = zd::run_desktop(engine, o);
+        zd::DesktopRun run = zd::run_desktop(engine, o);
+        if (run.played && o.bounded())
+            zd::print_run_report(engine, o, run.frames, run.game_seconds, run.wall_seconds);
+        rc = run.code;
 #else
         zd::report_error("this build has no window; run with --headless");
         rc = 2;

@@ -4,39 +4,64 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/desktop/desktop_session.h"
 #include "platform/log.h"
 
 namespace zd {
 
-int run_desktop(Engine& engine, const Options& o) {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// The shortest time one frame may take: the display's refresh period, or 1/60 s when the
+// display does not say.
+WallClock::duration frame_period(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int rate = 0;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) rate = mode.refresh_rate;
+    if (rate < 24 || rate > 1000) rate = 60;
+    return std::chrono::duration_cast<WallClock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+}
+
+bool window_shown(SDL_Window* window) {
+    return !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+}  // namespace
+
+DesktopRun run_desktop(Engine& engine, const Options& o) {
     SDL_SetMainReady();
+    DesktopRun run;
     DesktopSession session(engine);
     SessionConfig config;
     config.width = o.width, config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
-    if (!o.screenshot.empty() && o.frames <= 0) {
-        report_error("--screenshot needs --frames N (the frame to take)");
-        return 2;
-    }
     std::string error;
-    BindingConfig checked;
-    if (!o.bindings.empty() && !load_bindings_file(o.bindings, checked, error)) {
-        report_error(error);
-        return 2;
-    }
     if (!session.open(config, error)) {
-        report_error(error + "; no window can be shown here, run with --headless instead");
-        return 2;
+        report_error(error);
+        run.code = 2;
+        return run;
     }
+    run.played = true;
+    const auto wall_start = WallClock::now();
+    auto finish = [&](int code) {
+        run.code = code;
+        run.wall_seconds = std::chrono::duration<double>(WallClock::now() - wall_start).count();
+        return run;
+    };
 
     // A fixed number of frames (fixed 1/60 s each, for repeatable pictures), then a screenshot.
     if (o.frames > 0) {
         for (long i = 0; i < o.frames && engine.scene(); ++i) {
             if (!session.handle_events()) break;
             session.step(1.0f / 60.0f);
+            ++run.frames;
+            run.game_seconds += 1.0 / 60.0;
             if (i + 1 < o.frames) session.present();
         }
         int rc = 0;
@@ -48,20 +73,33 @@ int run_desktop(Engine& engine, const Options& o) {
             }
         }
         session.present();
-        return rc;
+        return finish(rc);
     }
 
     // Real time: each frame advances the game by the time the last one took, at most 0.1 s (the
     // engine runs its fixed physics steps inside, up to its step cap).
-    auto last = std::chrono::steady_clock::now();
+    const WallClock::duration period = frame_period(session.sdl_window());
+    auto last = WallClock::now();
     while (engine.scene() && session.handle_events()) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        session.step(std::clamp(dt, 1e-4f, 0.1f));
+        if (!window_shown(session.sdl_window())) {
+            // Nothing to draw: sleep until something happens; the game waits meanwhile.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = WallClock::now();
+            continue;
+        }
+        const auto start = WallClock::now();
+        float dt = std::chrono::duration<float>(start - last).count();
+        last = start;
+        dt = std::clamp(dt, 1e-4f, 0.1f);
+        session.step(dt);
         session.present();
+        ++run.frames;
+        run.game_seconds += dt;
+        if (o.seconds > 0 && run.game_seconds >= o.seconds) break;
+        // Where vsync does not hold the swap (no vsync, software GL), hold the frame here.
+        std::this_thread::sleep_until(start + period);
     }
-    return engine.scene() ? 0 : 1;
+    return finish(engine.scene() ? 0 : 1);
 }
 
 }  // namespace zd

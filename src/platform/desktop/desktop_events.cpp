@@ -50,7 +50,9 @@ bool DesktopSession::handle_events() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        // Closing the window quits, whatever the scene shows.
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         handle(e);
     }
     return open && !engine_.app.quit_requested();

@@ -46,6 +46,7 @@ class DesktopSession {
     // and the frame is drawn (not yet shown).
     void step(float dt);
     void present() { window_.swap(); }
+    SDL_Window* sdl_window() const { return window_.sdl(); }
     Image capture();
 
     TouchLayer& touch() { return touch_; }

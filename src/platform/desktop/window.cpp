@@ -2,7 +2,26 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace zd {
+
+namespace {
+
+constexpr const char* kHeadlessHint = "; to run with no window, use --headless";
+
+// SDL falls back to drivers that show nothing when no display server answers; a player would
+// wait for a window that never appears. They are used only when SDL_VIDEODRIVER asks for them.
+bool invisible_driver_unasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !(asked && std::strstr(asked, driver));
+}
+
+}  // namespace
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -16,10 +35,20 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("cannot open a display: ") + SDL_GetError();
+        error = std::string("cannot open a display: ") + SDL_GetError() + kHeadlessHint;
         return false;
     }
     video_ = true;
+    if (invisible_driver_unasked()) {
+        const char* x = std::getenv("DISPLAY");
+        const char* wl = std::getenv("WAYLAND_DISPLAY");
+        error = std::string("no display to open a window on (DISPLAY is ") +
+                (x && *x ? std::string("'") + x + "'" : std::string("unset")) +
+                ", WAYLAND_DISPLAY is " +
+                (wl && *wl ? std::string("'") + wl + "'" : std::string("unset")) + ")" +
+                kHeadlessHint;
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -31,17 +60,18 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
     if (!window_) {
-        error = std::string("cannot create a window: ") + SDL_GetError();
+        error = std::string("cannot create a window: ") + SDL_GetError() + kHeadlessHint;
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        error =
+            std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError() + kHeadlessHint;
         return false;
     }
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) +
-                "." + std::to_string(epoxy_gl_version() % 10) + "; 3.3 is needed";
+                "." + std::to_string(epoxy_gl_version() % 10) + "; 3.3 is needed" + kHeadlessHint;
         return false;
     }
     SDL_GL_SetSwapInterval(hidden ? 0 : 1);
