@@ -6,7 +6,11 @@ namespace zd::gfx {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+#endif
 
 GLuint compile(GLenum kind, const char* src, const char* name, std::string& error) {
     GLuint s = glCreateShader(kind);

@@ -1,7 +1,7 @@
 // Small OpenGL helpers (GLES 3.0 subset): shader programs and error text.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <string>
 

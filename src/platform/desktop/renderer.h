@@ -2,7 +2,7 @@
 // and fog, and the night-vision grain. Needs a current OpenGL 3.3 core context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <string>
 
