@@ -30,15 +30,19 @@ void Normal_zombie::fields(FieldVisitor& v) {
     v.field("max_time_effect_step", max_time_effect_step);
 }
 
-// A zombie takes the strength of the day it is born on, once.
-void Normal_zombie::start() {
+// A zombie takes the strength of the day it is born on, once, at its early creation: a bullet
+// may reach it in the physics step before its late creation, and that hit must count against
+// the health it is born with.
+void Normal_zombie::awake() {
     const int w = gamemanager::wave_power;
     enemy_hp_max += 10.0f * w;
     dmg += w;
     sp += 3.0f * w;
     enemy_hp_curr = enemy_hp_max;
     meat += (meat * w * 10) / 100;
+}
 
+void Normal_zombie::start() {
     start_body(2);
     numb_run = enemy_whole(0, 2);
     if (ani) ani->set_int("run_numb", numb_run);

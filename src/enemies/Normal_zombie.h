@@ -16,6 +16,7 @@ class Normal_zombie : public biting_zombie {
     const char* type_name() const override { return "Normal_zombie"; }
     void fields(FieldVisitor& v) override;
 
+    void awake() override;
     void start() override;
     void update() override;
 

@@ -97,7 +97,6 @@ void Police_enemy::ai() {
     }
     if (distance > distance_run || player_dead) {
         isatk = false;
-        isrun = false;
         walk();
         if (ani) ani->set_bool("isrun", false);
         is_turing = false;
@@ -134,6 +133,9 @@ void Police_enemy::showhp() {
     if (enemy_hp_curr <= 0) {
         if (!is_give_meat) give_rewards();
         isdie = true;
+        // A corpse stops shooting: its gun fires while the attack flag is up.
+        isatk = false;
+        isrun = false;
         enemy_hp_curr = 0;
         if (hp_object) hp_object->set_active(false);
         // A second request keeps the first time, so the corpse goes 7 s after the death frame.
@@ -144,14 +146,15 @@ void Police_enemy::showhp() {
     face_hp_bar();
 }
 
-// The meat is paid into the wallet as the store holds it: a run started straight in a map has
-// never loaded the wallet, and adding to an empty mirror would store over the savings.
+// The meat is added to the wallet mirror and stored. The run's start loaded the mirror; a police
+// in a scene with no run director loads it here the first time, so as not to store its meat
+// alone over the savings.
 void Police_enemy::give_rewards() {
     if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
     endgame::kill += 1;
     endgame::meat += meat;
-    manager_money::money = prefs().get_int(prefs_keys::money);
+    if (!manager_money::wallet_loaded) manager_money::load_wallet();
     manager_money::money += meat;
     if (gamemanager::instance) gamemanager::instance->curr_quantity -= 1;
     prefs().set_int(prefs_keys::money, manager_money::money);

@@ -43,15 +43,18 @@ void boss::methods(MethodVisitor& v) {
     v.method("gorilla_rage", [this] { gorilla_rage(); });
 }
 
-// A boss takes the strength of the day it is born on, once.
-void boss::start() {
+// A boss takes the strength of the day it is born on, once, at its early creation, before any
+// contact can reach it (as a zombie does).
+void boss::awake() {
     const int w = gamemanager::wave_power;
     enemy_hp_max += 100.0f * w;
     dmg += w;
     sp += w;
     enemy_hp_curr = enemy_hp_max;
     meat += (meat * w * 10) / 100;
+}
 
+void boss::start() {
     start_body(height_offset_hp);
     time_skill = rng().range(min_time_skill, max_time_skill);
     debug_log(label(time_skill));

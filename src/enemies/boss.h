@@ -19,6 +19,7 @@ class boss : public biting_zombie {
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
 
+    void awake() override;
     void start() override;
     void update() override;
 

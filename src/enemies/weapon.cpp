@@ -24,11 +24,11 @@ void weapon::update() {
     calratefire();
 }
 
-// Fires only while the holder shoots, and only once more than `rate_fire` has passed.
+// Fires only while the living holder shoots, and only once more than `rate_fire` has passed.
 void weapon::calratefire() {
     if (exists(headgun)) posfire = headgun->position();
     Police_enemy* police = exists(holder) ? holder->get<Police_enemy>() : nullptr;
-    if (!police || !police->isatk) return;
+    if (!police || police->isdie || !police->isatk) return;
     if (time_since_start() - last_fire > rate_fire) {
         last_fire = time_since_start();
         create_bullet();

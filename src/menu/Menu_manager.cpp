@@ -78,9 +78,7 @@ void Menu_manager::start() {
     mobile_control::is_mobile_run = false;
     mobile_control::is_mobile_night = false;
 
-    total_kill = prefs().get_int(keys::total_kill);
-    boss_kill = prefs().get_int(keys::boss_kill);
-    maxday = prefs().get_int(keys::maxday);
+    load_records();
 
     numb_slot2 = prefs().get_int(keys::slot2);
     numb_slot3 = prefs().get_int(keys::slot3);
@@ -88,6 +86,13 @@ void Menu_manager::start() {
     prefs().set_int(keys::slot3, numb_slot3);
     debug_log(label(numb_slot2));
     debug_log(label(numb_slot3));
+}
+
+void Menu_manager::load_records() {
+    total_kill = prefs().get_int(keys::total_kill);
+    boss_kill = prefs().get_int(keys::boss_kill);
+    maxday = prefs().get_int(keys::maxday);
+    records_loaded = true;
 }
 
 void Menu_manager::update() {

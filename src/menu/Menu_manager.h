@@ -47,6 +47,11 @@ class Menu_manager : public Behaviour {
     int numb_slot3 = 0;
     // Map of the next run: 0 training ground, 1 town, 2 island.
     static inline int numb_scene = 0;
+    // Set once the records mirrors (total_kill, boss_kill, maxday) have been read from the store
+    // in this launch.
+    static inline bool records_loaded = false;
+    // Reads the three records mirrors from the store.
+    static void load_records();
     SceneObject* panel_skill = nullptr;
 
     // ---- buttons ---------------------------------------------------------------------------

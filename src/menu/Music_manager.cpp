@@ -13,6 +13,10 @@ Music_manager::~Music_manager() {
     if (instance == this) instance = nullptr;
 }
 
+void Music_manager::on_detach() {
+    if (instance == this) instance = nullptr;
+}
+
 void Music_manager::fields(FieldVisitor& v) {
     v.field("s_master", s_master);
     v.field("s_music", s_music);

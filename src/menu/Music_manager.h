@@ -19,6 +19,7 @@ class Music_manager : public Behaviour {
     void methods(MethodVisitor& v) override;
 
     void start() override;
+    void on_detach() override;
 
     // Volume sliders, in mixer decibels (-80 silent .. 0 full); ranges come from the scene.
     UiSlider* s_master = nullptr;

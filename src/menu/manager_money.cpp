@@ -47,6 +47,7 @@ void manager_money::load_wallet() {
     potion2 = prefs().get_int(keys::potion2);
     pill = prefs().get_int(keys::pill);
     dna = prefs().get_int(keys::dna);
+    wallet_loaded = true;
 }
 
 void manager_money::save_money() {

@@ -33,7 +33,9 @@ class manager_money : public Behaviour {
     // Saves money, then shows the five counts as the store holds them.
     void show_money();
     // Reloads the five mirrors from the store: money, potion1, potion2, pill, dna.
-    void load_wallet();
+    static void load_wallet();
+    // Set once the five mirrors have been read from the store in this launch.
+    static inline bool wallet_loaded = false;
 
     static void save_money();
     static void save_potion1();

@@ -169,6 +169,8 @@ void perk::control_skill() {
                 if (sound) sound->sound_revive();
                 is_cd = true;
                 is_revive = true;
+                // A revive taken starts the run-end countdown over.
+                curr_time_die = 0;
             }
             break;
         }
@@ -278,17 +280,26 @@ void perk::finish_revive() {
     if (Player* p = target()) p->count_revive();
 }
 
+// Hunger at zero always counts down to the results screen. Health at zero does too, except while
+// a revive is still to be had: with the revive perk equipped the countdown waits until a revive
+// has become possible (4.5 s after the fall) and the perk, ready, was not used; while the perk's
+// cooldown runs no revive can come, so it counts at once. A revive under way holds the count.
 void perk::count_loadingscene() {
     const Player* p = target();
     if (!p) return;
     const bool starved = p->curr_hurry <= 0;
-    const bool fell = p->curr_hp <= 0 && number_chac != 4;
+    const bool fell = p->curr_hp <= 0 && (number_chac != 4 || revive_passed_up(*p));
     if (!starved && !fell) return;
     curr_time_die += delta_time();
     if (curr_time_die >= 6) {
         load_scene("endgame");
         curr_time_die = 0;
     }
+}
+
+bool perk::revive_passed_up(const Player& p) const {
+    if (is_revive || p.is_revive) return false;
+    return is_cd || p.die_time >= 4.5f;
 }
 
 }  // namespace zd

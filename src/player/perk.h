@@ -89,6 +89,8 @@ class perk : public Behaviour {
 
   private:
     Player* target() const;
+    // The fallen player can no longer be, or was not, revived by the revive perk.
+    bool revive_passed_up(const Player& p) const;
     player_sound* cues() const;
     void set_body_material(const Material& m);
 };

@@ -1,5 +1,6 @@
 #include "run/endgame.h"
 
+#include "menu/Menu_manager.h"
 #include "menu/manager_money.h"
 #include "platform/scene/fields.h"
 #include "platform/services.h"
@@ -25,15 +26,11 @@ void show(UiText* to, const std::string& text) {
     if (to) to->text = text;
 }
 
-// The wallet as the store holds it. A run entered from the main menu finds the same values in
-// the wallet already; a run started straight in a map (from the command line) would otherwise
-// add its figures to an empty wallet and store them over the player's savings.
-void load_wallet_from_store() {
-    manager_money::money = prefs().get_int(keys::money);
-    manager_money::potion1 = prefs().get_int(keys::potion1);
-    manager_money::potion2 = prefs().get_int(keys::potion2);
-    manager_money::pill = prefs().get_int(keys::pill);
-    manager_money::dna = prefs().get_int(keys::dna);
+// The mirrors as the store holds them, for a results scene reached with no run and no main menu
+// in this launch: adding to empty mirrors would store the run's figures over the savings.
+void load_mirrors_if_never_loaded() {
+    if (!manager_money::wallet_loaded) manager_money::load_wallet();
+    if (!Menu_manager::records_loaded) Menu_manager::load_records();
 }
 
 }  // namespace
@@ -71,14 +68,16 @@ void endgame::methods(MethodVisitor& v) {
 void endgame::start() {
     engine().app.set_pointer_locked(false);
     engine().app.set_pointer_visible(true);
-    load_wallet_from_store();
+    load_mirrors_if_never_loaded();
     save_re();
-    // The records are added to what the store holds, the same totals the main menu loaded.
-    prefs().set_int(keys::total_kill, prefs().get_int(keys::total_kill) + kill);
+    Menu_manager::total_kill += kill;
+    prefs().set_int(keys::total_kill, Menu_manager::total_kill);
     const int earned = meat + trunc_to_int(gold_bonus() * static_cast<float>(meat) / 100);
     manager_money::money += earned;
     prefs().set_int(keys::money, manager_money::money);
-    prefs().set_int(keys::boss_kill, prefs().get_int(keys::boss_kill) + kill_boss);
+    Menu_manager::boss_kill += kill_boss;
+    prefs().set_int(keys::boss_kill, Menu_manager::boss_kill);
+    // The record mirror is left for the main menu to reload.
     if (day >= prefs().get_int(keys::maxday)) prefs().set_int(keys::maxday, day);
 }
 

@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/Music_ingame_manager.h"
+#include "menu/Menu_manager.h"
+#include "menu/manager_money.h"
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "run/endgame.h"
+#include "run/run_clock.h"
 #include "run/spawn_re.h"
 
 namespace zd {
 
 gamemanager::~gamemanager() {
+    if (instance == this) instance = nullptr;
+}
+
+// A director whose object is destroyed is no longer the run's: enemies that die after it count
+// down nothing.
+void gamemanager::on_detach() {
     if (instance == this) instance = nullptr;
 }
 
@@ -69,6 +79,11 @@ void gamemanager::start() {
     wave_power = 0;
     // The map decides how fast hunger falls (none on the training ground).
     rate_hungry = rate_hungry_map;
+    // The run adds to the wallet and records mirrors (police kills, the results screen). A run
+    // entered from the main menu finds them as the store holds them already; a run started
+    // straight in a map loads them here, once.
+    manager_money::load_wallet();
+    Menu_manager::load_records();
 }
 
 void gamemanager::update() {
@@ -143,7 +158,7 @@ void gamemanager::count_spawn_boss() {
         is_spawn_boss = false;
         time_spawn_boss = draw_time_spawn_boss();
     } else {
-        curr_time_spawn_boss += unscaled_delta_time();
+        curr_time_spawn_boss = add_frame_time(curr_time_spawn_boss, unscaled_delta_time());
         if (time_spawn_boss <= curr_time_spawn_boss) is_spawn_boss = true;
     }
     spawn_boss();
@@ -284,17 +299,23 @@ void gamemanager::create_enemy() {
 // ---- clock and labels ---------------------------------------------------------------------
 
 void gamemanager::start_game() {
-    time_play += unscaled_delta_time();
+    time_play = add_frame_time(time_play, unscaled_delta_time());
     if (time_start <= time_play) is_game_start = true;
 }
 
-// "1h2m5": whole hours, minutes within the hour, seconds within the minute.
+// "1h2m5": whole hours, minutes within the hour, seconds within the minute. The whole numbers
+// are taken from the double clock: a float of 59.9999999 s would round up to 60.
 void gamemanager::count_time() {
-    time_h = time_play / 3600.0f;
-    time_m = std::fmod(time_play, 3600.0f) / 60.0f;
-    time_s = std::fmod(time_play, 60.0f);
-    const std::string text = label(trunc_to_int(time_h)) + "h" + label(trunc_to_int(time_m)) + "m" +
-                             label(trunc_to_int(time_s));
+    const double hours = time_play / 3600.0;
+    const double minutes = std::fmod(time_play, 3600.0) / 60.0;
+    const double seconds = std::fmod(time_play, 60.0);
+    time_h = static_cast<float>(hours);
+    time_m = static_cast<float>(minutes);
+    time_s = static_cast<float>(seconds);
+    const auto whole = [](double v) {
+        return std::to_string(static_cast<long long>(std::trunc(v)));
+    };
+    const std::string text = whole(hours) + "h" + whole(minutes) + "m" + whole(seconds);
     if (text_time) text_time->text = text;
     endgame::time_h = text;
 }

@@ -23,6 +23,7 @@ class gamemanager : public Behaviour {
 
     void start() override;
     void update() override;
+    void on_detach() override;
 
     SceneObject* player = nullptr;
     std::vector<SceneObject*> spawn_point;
@@ -35,7 +36,8 @@ class gamemanager : public Behaviour {
     float time_s = 0;
     float time_m = 0;
     float time_h = 0;
-    float time_play = 0;
+    // Seconds of play, summed exactly (see run_clock.h): a float sum drifts within the hour.
+    double time_play = 0;
     float time_start = 0;
     UiText* text_time = nullptr;
     UiText* text_killed = nullptr;
@@ -51,7 +53,7 @@ class gamemanager : public Behaviour {
     float over_max_dis = 0;
     int numb_relax = 0;
     UiText* text_weapon_case = nullptr;
-    float curr_time_spawn_boss = 0;
+    double curr_time_spawn_boss = 0;  // summed like the run clock
     float max_time_spawn_boss = 0;
     float min_time_spawn_boss = 0;
     float time_spawn_boss = 0;

@@ -10,6 +10,11 @@ spawn_re::~spawn_re() {
     if (instance == this) instance = nullptr;
 }
 
+// A spawner whose object is destroyed places nothing more for the director.
+void spawn_re::on_detach() {
+    if (instance == this) instance = nullptr;
+}
+
 void spawn_re::fields(FieldVisitor& v) {
     v.field("resource", resource);
     v.field("position", position);

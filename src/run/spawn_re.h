@@ -18,6 +18,7 @@ class spawn_re : public Behaviour {
 
     void start() override;
     void update() override;
+    void on_detach() override;
 
     std::vector<ObjectTemplate> resource;
     std::vector<SceneObject*> position;

@@ -168,6 +168,23 @@ TEST(BossTest, CreationScalesByTheDaysStrength) {
     }
 }
 
+// A hit in the physics step before its first frame counts against the health it was born with.
+TEST(BossTest, HitBeforeTheFirstFrameCountsAgainstItsHealth) {
+    RunWorld w = quiet_run();
+    w.begin();
+    gamemanager::wave_power = 1;
+    BossKind kind;
+    kind.distance_run = 0;
+    const int dmg_before = endgame::dmg;
+    boss& b = add_boss(w, {30, 0.9f, 0}, kind);
+    b.takedmg(50);
+    w.frame();
+    EXPECT_FLOAT_EQ(b.enemy_hp_max, 300);
+    EXPECT_FLOAT_EQ(b.enemy_hp_curr, 250);
+    EXPECT_EQ(endgame::dmg - dmg_before, 50);
+    gamemanager::wave_power = 0;
+}
+
 TEST(BossTest, CreationFindsThePlayerRaisesItsBarAndSetsNoRunVariant) {
     RunWorld w = quiet_run();
     BossKind kind;

@@ -195,6 +195,23 @@ TEST(PoliceEnemy, DeathPaysOnceIntoTheStoredWallet) {
     }
 }
 
+// The run loads the wallet mirror once, as it starts; a kill adds to the mirror as it stands.
+TEST(PoliceEnemy, DeathAddsToTheWalletMirrorAsItStands) {
+    RunWorld w = quiet_police_run();
+    prefs().set_int("money", 500);
+    manager_money::money = 0;
+    Police_enemy& p = add_police(w, {0, 0.9f, 30});
+    w.begin();
+    EXPECT_EQ(manager_money::money, 500);  // loaded as the run started
+    manager_money::money = 700;            // the mirror moves away from the store
+    p.takedmg(200);
+    w.frame();
+    ASSERT_TRUE(p.isdie);
+    EXPECT_EQ(manager_money::money, 720);
+    EXPECT_EQ(prefs().get_int("money"), 720);
+    manager_money::money = 0;
+}
+
 TEST(PoliceEnemy, CorpseSinksAndGoesSevenSecondsAfterDeath) {
     RunWorld w = quiet_police_run();
     Police_enemy& p = add_police(w, {0, 0.9f, 30});
@@ -220,22 +237,24 @@ TEST(PoliceEnemy, CorpseSinksAndGoesSevenSecondsAfterDeath) {
     EXPECT_FALSE(exists(body));
 }
 
-TEST(PoliceEnemy, KilledWhileShootingFiresOnUntilTheCorpseGoes) {
+TEST(PoliceEnemy, KilledWhileShootingStopsFiring) {
     RunWorld w = quiet_police_run();
     Police_enemy& p = add_police(w, {0, 0.9f, 4});
     w.begin();
     w.frames(30);
     ASSERT_TRUE(p.isatk);
+    ASSERT_GE(shots(w), 1);
     p.takedmg(100);
     w.frame();
     ASSERT_TRUE(p.isdie);
+    EXPECT_FALSE(p.isatk);
     const int at_death = shots(w);
-    w.frames(150);  // 3 s
-    EXPECT_GE(shots(w), at_death + 5);
-    w.frames(250);  // past 7 s: the corpse and its gun are gone
-    const int at_removal = shots(w);
+    w.frames(150);  // 3 s of a corpse lying in range of the player
+    EXPECT_EQ(shots(w), at_death);
+    // Even with its flag raised again, a dead holder's gun stays silent.
+    p.isatk = true;
     w.frames(50);
-    EXPECT_EQ(shots(w), at_removal);
+    EXPECT_EQ(shots(w), at_death);
 }
 
 TEST(PoliceEnemy, HeadingIntervalCountsInWholeSecondsAndDrawsPastTheFullInterval) {

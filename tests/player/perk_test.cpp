@@ -324,6 +324,52 @@ TEST(Perk, RunEndsSixSecondsAfterStarvingOrFallingWithoutRevive) {
     }
 }
 
+// A fallen player with revive equipped who never takes the revive is not left dead for ever.
+TEST(Perk, FallenWithReviveUnusedCountsDownOnceTheReviveWasPossible) {
+    PerkRig k(4);
+    k.r.engine.register_scene("endgame", [](Scene&) { return true; });
+    Player& p = *k.r.p;
+    p.curr_hp = 0;
+    // The revive becomes possible 4.5 s after the fall; six seconds later the run ends.
+    k.frames(35);  // 4.375 s
+    EXPECT_FLOAT_EQ(k.pk->curr_time_die, 0);
+    k.frames(46);  // 10.125 s: 5.75 s counted
+    EXPECT_EQ(k.scene_name(), "player_test");
+    k.frames(2);
+    EXPECT_EQ(k.scene_name(), "endgame");
+}
+
+TEST(Perk, FallenWithReviveDuringTheCooldownCountsDownAtOnce) {
+    PerkRig k(4);
+    k.r.engine.register_scene("endgame", [](Scene&) { return true; });
+    k.pk->is_cd = true;
+    k.pk->time_cd = 100;
+    k.r.p->curr_hp = 0;
+    k.frames(47);  // 5.875 s
+    EXPECT_EQ(k.scene_name(), "player_test");
+    k.frame();  // 6 s
+    EXPECT_EQ(k.scene_name(), "endgame");
+}
+
+TEST(Perk, ReviveTakenLateStartsTheRunEndCountdownOver) {
+    PerkRig k(4);
+    k.r.engine.register_scene("endgame", [](Scene&) { return true; });
+    Player& p = *k.r.p;
+    p.curr_hp = 0;
+    while (p.die_time < 4.5f) k.frame();
+    k.frames(32);  // 4 s into the countdown
+    EXPECT_GT(k.pk->curr_time_die, 3.5f);
+    k.click_button();
+    EXPECT_TRUE(p.is_revive);
+    EXPECT_FLOAT_EQ(k.pk->curr_time_die, 0);
+    // The revival takes 5.5 s, longer than the 2 s left on the old countdown: no results screen,
+    // and the player stands up again.
+    k.frames(60);
+    EXPECT_EQ(k.scene_name(), "player_test");
+    EXPECT_FALSE(p.isdie);
+    EXPECT_FLOAT_EQ(k.pk->curr_time_die, 0);
+}
+
 TEST(Perk, RunEndCountdownHoldsWhileThePlayerIsFed) {
     PerkRig k(0);
     k.r.engine.register_scene("endgame", [](Scene&) { return true; });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "menu/Menu_manager.h"
 #include "menu/manager_money.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -61,11 +62,18 @@ void store_savings(int maxday) {
     manager_money::potion2 = 1;
     manager_money::pill = 0;
     manager_money::dna = 6;
+    Menu_manager::total_kill = 40;
+    Menu_manager::boss_kill = 2;
+    Menu_manager::maxday = maxday;
 }
 
+// A launch that has loaded nothing yet.
 void clear_wallet() {
     manager_money::money = manager_money::potion1 = manager_money::potion2 = 0;
     manager_money::pill = manager_money::dna = 0;
+    Menu_manager::total_kill = Menu_manager::boss_kill = Menu_manager::maxday = 0;
+    manager_money::wallet_loaded = false;
+    Menu_manager::records_loaded = false;
 }
 
 class Endgame : public ::testing::Test {
@@ -129,6 +137,27 @@ TEST_F(Endgame, MergeAddsTheRunToTheWalletResourcesAndRecords) {
     EXPECT_EQ(stored("potion1"), 6);
     // The tallies stay as they were, for the screen.
     EXPECT_EQ(endgame::kill, 12);
+}
+
+TEST_F(Endgame, MergeAddsToTheRecordsMirrorsAndStoresThem) {
+    store_savings(3);
+    // The mirrors as this launch loaded them; they differ from the store, and the merge adds to
+    // the mirrors.
+    manager_money::wallet_loaded = Menu_manager::records_loaded = true;
+    Menu_manager::total_kill = 100;
+    Menu_manager::boss_kill = 10;
+    manager_money::money = 700;
+    RunTallies{}.apply();
+    open_results();
+    EXPECT_EQ(Menu_manager::total_kill, 112);
+    EXPECT_EQ(Menu_manager::boss_kill, 11);
+    EXPECT_EQ(stored("total_kill"), 112);
+    EXPECT_EQ(stored("boss_kill"), 11);
+    EXPECT_EQ(manager_money::money, 757);
+    EXPECT_EQ(stored("money"), 757);
+    // The day record is read from the store; its mirror waits for the main menu.
+    EXPECT_EQ(Menu_manager::maxday, 3);
+    EXPECT_EQ(stored("maxday"), 7);
 }
 
 struct MaxdayCase {

@@ -155,7 +155,7 @@ TEST(DirectorTest, BossBurstRefillsTheCapThenTheTimerRestarts) {
     EXPECT_LT(gm.curr_time_spawn_boss, 0.2f);
 
     // All three alive when it fires again: no boss, and the timer restarts at once.
-    float longest = 0;
+    double longest = 0;
     for (int i = 0; i < 60; ++i) {
         w.frame();
         longest = std::max(longest, gm.curr_time_spawn_boss);
