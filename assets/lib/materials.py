@@ -286,6 +286,13 @@ def export_glb(path, objects, pack=False):
 
     for o in objects:
         take(o)
+    # Everything else is hidden and the export takes what is visible: exporting "the selection"
+    # would make the exporter bake a sampled animation for every unanimated node (the muzzle).
+    hidden = []
+    for o in bpy.context.scene.objects:
+        if o not in chosen and not o.hide_viewport:
+            o.hide_viewport = True
+            hidden.append(o)
     for o in chosen:
         o.select_set(True)
     bpy.context.view_layer.objects.active = next(iter(objects))
@@ -293,7 +300,8 @@ def export_glb(path, objects, pack=False):
     bpy.ops.export_scene.gltf(
         filepath=raw,
         export_format="GLB",
-        use_selection=True,
+        use_selection=False,
+        use_visible=True,
         export_apply=True,
         export_colors=True,
         export_normals=True,
@@ -314,6 +322,8 @@ def export_glb(path, objects, pack=False):
         export_lights=False,
         export_extras=False,
     )
+    for o in hidden:
+        o.hide_viewport = False
     if raw != path:
         packed = path[:-4] + ".pack.glb"
         result = subprocess.run(["gltfpack", "-i", raw, "-o", packed, "-noq", "-kn", "-km", "-ke"],

@@ -70,3 +70,61 @@ SAND_MOON = srgb("#c9c2a6")
 WATER_TEAL = srgb("#1f5f66")
 LAMP_SODIUM = srgb("#ffb25a")    # emissive: warm windows and street lamps
 MOON = srgb("#dfe8ff")
+
+# Guns in detail (props).
+GUN_STEEL = srgb("#9aa0a6")        # bright stainless: the heavy pistol
+GUN_BLUED = srgb("#3b424b")        # blued steel with a cold sheen
+GUN_PARKERIZED = srgb("#44474a")   # matt grey-black finish
+GUN_WOOD_LIGHT = srgb("#9a6a3c")   # oiled walnut, the sporting rifle's stock
+GUN_RUBBER = srgb("#1a1b1d")
+GUN_DRAB = srgb("#5a5a3c")         # olive drab furniture
+SCOPE_LENS = srgb("#4fb7c9")       # emissive, faint: the scope's glint
+BLADE_STEEL = srgb("#c3c8cc")
+BLADE_EDGE = srgb("#eef1f3")
+GRENADE_OLIVE = srgb("#4b5a30")
+
+# Pick-ups and resources.
+AMMO_OLIVE = srgb("#5b6b3a")
+MEDICAL_GREEN = srgb("#3f8f5a")
+BATTERY_CYAN = srgb("#2fb3c9")
+POTION_RED = srgb("#d0302a")
+POTION_BLUE = srgb("#2f7fe0")
+PILL_WHITE = srgb("#f0efe6")
+DNA_GREEN = srgb("#5fe07a")        # emissive accent
+GLASS = srgb("#b9d6d9")
+CASE_ORANGE = srgb("#d9731f")      # the supply case reads from the air
+
+# Vehicles and buildings.
+CAR_RED = srgb("#7e2a24")
+CAR_BLUE = srgb("#2f4a6b")
+CAR_CREAM = srgb("#b9ad8a")
+TYRE = srgb("#1c1c1e")
+CHROME = srgb("#aab0b6")
+WINDOW_DARK = srgb("#1d2a33")
+RUST = srgb("#7a4426")
+BURNT = srgb("#2a2522")
+BRICK = srgb("#7a4a3a")
+PLASTER = srgb("#a49a88")
+PLASTER_BLUE = srgb("#6f8290")
+ROOF_TILE = srgb("#5a3a30")
+ROOF_TIN = srgb("#6a6f72")
+SHOP_AWNING = srgb("#2f6b5a")
+WINDOW_LIT = srgb("#ffc47a")       # emissive: warm windows
+LAMP_HEAD = srgb("#ffcf8a")        # emissive: the lamp's bulb
+HELI_OLIVE = srgb("#4a5536")
+HELI_LIGHT_RED = srgb("#ff3020")   # emissive: the helicopter's beacon
+HELI_LIGHT_GREEN = srgb("#30ff60")
+PALM_TRUNK = srgb("#6d5a40")
+PALM_LEAF = srgb("#3d6b34")
+THATCH = srgb("#9a8452")
+BAMBOO = srgb("#a08a58")
+BOAT_WHITE = srgb("#d2d4cf")
+BOAT_BLUE = srgb("#2a5c7c")
+ROCK_GREY = srgb("#6b6a66")
+LIGHTHOUSE_WHITE = srgb("#dcdcd4")
+LIGHTHOUSE_RED = srgb("#a8322a")
+TARGET_RED = srgb("#c23a2a")
+TARGET_WHITE = srgb("#e8e4d8")
+BOARD_GREEN = srgb("#2e4a3a")
+FENCE_METAL = srgb("#6c7377")
+FENCE_WOOD = srgb("#7a6242")
