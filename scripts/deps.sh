@@ -7,7 +7,7 @@ ZDAYS_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libtinygltf-dev
   xvfb xauth libgl1-mesa-dri
 )
 

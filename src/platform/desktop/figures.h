@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/anim/animation_controller.h"
-#include "platform/desktop/mat4.h"
+#include "platform/render/mat4.h"
 #include "platform/math.h"
 
 namespace zd::gfx {

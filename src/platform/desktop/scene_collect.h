@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/figures.h"
-#include "platform/desktop/mat4.h"
+#include "platform/render/mat4.h"
 #include "platform/desktop/meshes.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"

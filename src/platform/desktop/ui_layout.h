@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/mat4.h"
+#include "platform/render/mat4.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/mat4.h"
+#include "platform/render/mat4.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// 4x4 matrices for the renderer, column-major as OpenGL reads them.
+// 4x4 matrices for the renderer and the animator, column-major as OpenGL reads them.
 #pragma once
 
 #include "platform/math.h"
