@@ -5,9 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 build="${ZDAYS_BUILD_DIR:-build}"
-# shellcheck disable=SC2086
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZDAYS_BUILD_TYPE:-RelWithDebInfo}" ${ZDAYS_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build"
+scripts/build.sh
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs="$(nproc)"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

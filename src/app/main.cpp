@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     setup.auto_turret = o.auto_turret;
     zd::register_game_content(engine, setup);
     std::string first = o.scene.empty() ? zd::first_scene_name() : o.scene;
+    if (engine.scene_list().empty()) return 2;  // no content: already said where it looked
     if (!engine.has_scene(first)) {
         zd::report_error("no scene named '" + first +
                          "'; known scenes: " + zd::scene_names(engine));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/loader.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 
 namespace zd {
@@ -35,9 +36,7 @@ void add_run_reporter(RunReporter reporter) {
 }
 
 std::string content_dir() {
-    const char* env = std::getenv("ZDAYS_CONTENT_DIR");
-    if (env && *env) return env;
-    return ZDAYS_CONTENT_DIR;
+    return find_content_dir().dir;
 }
 
 int register_scene_files(Engine& engine, const std::string& folder,
@@ -80,7 +79,11 @@ int register_scene_files(Engine& engine, const std::string& folder,
 void register_game_content(Engine& engine, const GameSetup& setup) {
     const BehaviourRegistry& registry =
         behaviour_registry();  // subsystems hook in while building it
-    register_scene_files(engine, content_dir() + "/scenes", registry);
+    ContentSearch content = find_content_dir();
+    if (content.dir.empty())
+        report_error(describe_content_search(content));
+    else
+        register_scene_files(engine, content.dir + "/scenes", registry);
     for (const SetupInstaller& install : installers()) install(engine, setup);
 }
 

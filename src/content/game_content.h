@@ -1,7 +1,8 @@
 // The game's content: every behaviour type, every scene, and what a run reports at exit.
 //
 // Scenes are the files of <content>/scenes/ that name a "scene" (content/FORMAT.md). The content
-// folder is the one this build was made from, or $ZDAYS_CONTENT_DIR when set (an installed game).
+// folder is $ZDAYS_CONTENT_DIR when set, else found from the program's place
+// (platform/game_files.h).
 //
 // Subsystems plug into the launch and the headless report from their own files: call
 // add_setup_installer / add_run_reporter from your subsystem's register_*_behaviours function
@@ -39,7 +40,7 @@ void add_setup_installer(SetupInstaller installer);
 using RunReporter = std::function<void(Engine&, nlohmann::json&)>;
 void add_run_reporter(RunReporter reporter);
 
-// The content folder: $ZDAYS_CONTENT_DIR, or the one this build was made from.
+// The content folder (platform/game_files.h); empty when none was found.
 std::string content_dir();
 // Registers every main scene file of `folder` (files with a "scene" name), loading it with
 // `registry` when the scene is built. Unreadable files and repeated names are reported and

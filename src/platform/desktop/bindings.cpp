@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/desktop/ui_layout.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 
 namespace zd {
@@ -102,9 +103,8 @@ bool load_bindings_file(const std::string& path, BindingConfig& out, std::string
 BindingConfig default_bindings() {
     BindingConfig c;
     std::string error;
-#ifdef ZDAYS_CONTENT_DIR
-    if (load_bindings_file(std::string(ZDAYS_CONTENT_DIR) + "/bindings.json", c, error)) return c;
-#endif
+    const std::string content = find_content_dir().dir;
+    if (!content.empty() && load_bindings_file(content + "/bindings.json", c, error)) return c;
     parse_bindings(kBuiltIn, "built-in bindings", c, error);
     return c;
 }

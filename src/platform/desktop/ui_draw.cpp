@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/game_files.h"
 #include "platform/input/input.h"
 
 namespace zd {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kFontPixels = 40;
 constexpr float kPi = 3.14159265f;
 
@@ -90,15 +90,15 @@ void UiPainter::load_font(std::string& warning) {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
-    if (std::FILE* f = std::fopen(kFontPath, "rb")) {
-        std::fclose(f);
-        font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontPixels, &cfg,
+    const std::string font_path = ui_font_path();
+    if (!font_path.empty())
+        font_ = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontPixels, &cfg,
                                              io.Fonts->GetGlyphRangesVietnamese());
-    }
     if (!font_) {
-        warning = std::string("the UI font ") + kFontPath +
-                  " is missing (install fonts-dejavu-core); texts fall back to a font without "
-                  "Vietnamese accents";
+        warning =
+            "the UI font DejaVuSans.ttf is in neither the content folder's fonts/ nor "
+            "/usr/share/fonts/truetype/dejavu/ (install fonts-dejavu-core); texts fall back "
+            "to a font without Vietnamese accents";
         font_ = io.Fonts->AddFontDefault();
     }
 }
