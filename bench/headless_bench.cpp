@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bot/bot.h"
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "platform/engine.h"
 #include "platform/prefs/preference_store.h"
@@ -12,7 +13,6 @@
 namespace {
 
 void BM_YardHeadlessWithBot(benchmark::State& state) {
-    zd::register_bot_support();
     const long frames = state.range(0);
     long total = 0;
     std::unique_ptr<zd::Engine> engine;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "content/game_content.h"
+#include "bot/launch_aids.h"
 
 namespace zd {
 

@@ -5,7 +5,10 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "bot/auto_turret.h"
+#include "bot/bot.h"
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_path.h"
@@ -54,10 +57,10 @@ int main(int argc, char** argv) {
         engine.log.sink = log_file;
     }
 
-    zd::GameSetup setup;
-    setup.bot = o.bot;
-    setup.auto_turret = o.auto_turret;
-    zd::register_game_content(engine, setup);
+    zd::register_game_scenes(engine);
+    // The launch aids asked for on the command line, and no others.
+    if (o.bot) zd::install_bot(engine);
+    if (o.auto_turret) zd::install_auto_turret(engine);
     std::string first = o.scene.empty() ? zd::first_scene_name() : o.scene;
     if (engine.scene_list().empty()) return 2;  // no content: already said where it looked
     if (!engine.has_scene(first)) {
@@ -72,7 +75,14 @@ int main(int argc, char** argv) {
         rc = zd::run_headless(engine, o);
     } else {
 #ifdef ZDAYS_HAVE_DESKTOP
-        zd::DesktopRun run = zd::run_desktop(engine, o);
+        zd::DesktopOptions window;
+        window.width = o.width, window.height = o.height;
+        window.fullscreen = o.fullscreen;
+        window.bindings = o.bindings;
+        window.frames = o.frames;
+        window.seconds = o.seconds;
+        window.screenshot = o.screenshot;
+        zd::DesktopRun run = zd::run_desktop(engine, window);
         if (run.played && o.bounded())
             zd::print_run_report(engine, o, run.frames, run.game_seconds, run.wall_seconds);
         rc = run.code;

@@ -47,8 +47,7 @@ void add_turret(Scene& s) {
 
 }  // namespace
 
-void install_auto_turret(Engine& engine, const GameSetup& setup) {
-    if (!setup.auto_turret) return;
+void install_auto_turret(Engine& engine) {
     auto previous = engine.on_scene_loaded;
     engine.on_scene_loaded = [previous](Scene& s) {
         if (previous) previous(s);

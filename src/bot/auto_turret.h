@@ -3,7 +3,7 @@
 // through days without anyone aiming.
 #pragma once
 
-#include "content/game_content.h"
+#include "platform/engine.h"
 #include "platform/scene/behaviour.h"
 
 namespace zd {
@@ -22,8 +22,8 @@ class auto_turret : public Behaviour {
     void fire();
 };
 
-// Puts a turret into every scene the engine loads from now on (and the current one) when the
-// launch asked for it.
-void install_auto_turret(Engine& engine, const GameSetup& setup);
+// Puts a turret into every scene the engine loads from now on (and the current one):
+// `--auto-turret`.
+void install_auto_turret(Engine& engine);
 
 }  // namespace zd

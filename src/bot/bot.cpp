@@ -13,6 +13,7 @@
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 
@@ -298,7 +299,7 @@ bool Bot::try_grenade(const BotView& v) {
 
 // Turns the view toward yaw / pitch: by the look drag, or by the fire joystick while firing.
 void Bot::turn_to(float yaw, float pitch, bool firing) {
-    const float s = engine_.prefs().get_float("sensi");
+    const float s = engine_.prefs().get_float(prefs_keys::sensi);
     const float yaw_err = wrap180(yaw - yaw_of(c_.camera->forward()));
     const float pitch_err = pitch_of(c_.camera->forward()) - pitch;  // > 0: tilt up
     if (!(s > 0)) {

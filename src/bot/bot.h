@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
 #include "platform/math.h"
 
 namespace zd {
@@ -194,11 +193,9 @@ class Bot {
     float escape_until_ = 0;
 };
 
-// Installs a bot on the engine when the launch asked for one (setup.bot).
-void install_bot(Engine& engine, const GameSetup& setup);
+// Puts a bot on the engine's input hooks (`--bot`): it plays every scene the engine loads.
+void install_bot(Engine& engine);
 // The bot's counts for the headless report, when the engine has a bot.
 void report_bot(Engine& engine, nlohmann::json& report);
-// Hooks the bot into the launch (install_bot) and the headless report (report_bot), once.
-void register_bot_support();
 
 }  // namespace zd

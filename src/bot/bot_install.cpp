@@ -19,8 +19,7 @@ std::map<const Engine*, std::weak_ptr<Bot>>& bots() {
 
 }  // namespace
 
-void install_bot(Engine& engine, const GameSetup& setup) {
-    if (!setup.bot) return;
+void install_bot(Engine& engine) {
     auto bot = std::make_shared<Bot>(engine);
     bots()[&engine] = bot;
     engine.input_hooks.push_back([bot] { bot->step(); });
@@ -35,15 +34,6 @@ void report_bot(Engine& engine, nlohmann::json& report) {
     auto it = bots().find(&engine);
     if (it == bots().end()) return;
     if (auto bot = it->second.lock()) bot->report(report);
-}
-
-void register_bot_support() {
-    static const bool hooked = [] {
-        add_setup_installer(install_bot);
-        add_run_reporter(report_bot);
-        return true;
-    }();
-    (void)hooked;
 }
 
 }  // namespace zd

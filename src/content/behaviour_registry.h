@@ -1,5 +1,5 @@
 // Every behaviour type by the name content files use, so that a file can put a behaviour on an
-// object and set its fields. Each subsystem registers its own types.
+// object and set its fields. The game's registry is game_behaviours() (game/game_behaviours.h).
 #pragma once
 
 #include <functional>
@@ -30,22 +30,5 @@ class BehaviourRegistry {
   private:
     std::map<std::string, BehaviourFactory> factories_;
 };
-
-// The registry with every behaviour of the game.
-const BehaviourRegistry& behaviour_registry();
-
-void register_run_behaviours(BehaviourRegistry& r);
-void register_player_behaviours(BehaviourRegistry& r);
-void register_weapon_behaviours(BehaviourRegistry& r);
-void register_enemy_behaviours(BehaviourRegistry& r);
-void register_pickup_behaviours(BehaviourRegistry& r);
-void register_menu_behaviours(BehaviourRegistry& r);
-void register_audio_behaviours(BehaviourRegistry& r);
-// Registered from the subsystems' other registration files.
-void register_menu_flow_behaviours(BehaviourRegistry& r);
-void register_menu_shop_behaviours(BehaviourRegistry& r);
-void register_menu_skill_behaviours(BehaviourRegistry& r);
-void register_skill_behaviours(BehaviourRegistry& r);
-void register_police_behaviours(BehaviourRegistry& r);
 
 }  // namespace zd

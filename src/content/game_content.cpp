@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "content/loader.h"
@@ -12,28 +13,6 @@
 #include "platform/log.h"
 
 namespace zd {
-
-namespace {
-
-std::vector<SetupInstaller>& installers() {
-    static std::vector<SetupInstaller> all;
-    return all;
-}
-
-std::vector<RunReporter>& reporters() {
-    static std::vector<RunReporter> all;
-    return all;
-}
-
-}  // namespace
-
-void add_setup_installer(SetupInstaller installer) {
-    if (installer) installers().push_back(std::move(installer));
-}
-
-void add_run_reporter(RunReporter reporter) {
-    if (reporter) reporters().push_back(std::move(reporter));
-}
 
 std::string content_dir() {
     return find_content_dir().dir;
@@ -76,15 +55,13 @@ int register_scene_files(Engine& engine, const std::string& folder,
     return static_cast<int>(seen.size());
 }
 
-void register_game_content(Engine& engine, const GameSetup& setup) {
-    const BehaviourRegistry& registry =
-        behaviour_registry();  // subsystems hook in while building it
+int register_content_scenes(Engine& engine, const BehaviourRegistry& registry) {
     ContentSearch content = find_content_dir();
-    if (content.dir.empty())
+    if (content.dir.empty()) {
         report_error(describe_content_search(content));
-    else
-        register_scene_files(engine, content.dir + "/scenes", registry);
-    for (const SetupInstaller& install : installers()) install(engine, setup);
+        return 0;
+    }
+    return register_scene_files(engine, content.dir + "/scenes", registry);
 }
 
 std::string first_scene_name() {
@@ -95,10 +72,6 @@ std::string scene_names(const Engine& engine) {
     std::string out;
     for (const std::string& n : engine.scene_list()) out += (out.empty() ? "" : ", ") + n;
     return out;
-}
-
-void add_run_report(Engine& engine, nlohmann::json& report) {
-    for (const RunReporter& r : reporters()) r(engine, report);
 }
 
 }  // namespace zd

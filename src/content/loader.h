@@ -19,11 +19,10 @@
 namespace zd {
 
 // Fills `scene` from the file at `path` and its includes. The behaviour types come from
-// `registry` (the game's by default; tests pass their own). Settings go to the engine's render
-// settings, which start from their defaults for every scene, and to the scene's physics.
-// Returns false after report_error.
-bool load_scene_file(Scene& scene, const std::string& path,
-                     const BehaviourRegistry& registry = behaviour_registry());
+// `registry` (the game's is game_behaviours(); tests may pass their own). Settings go to the
+// engine's render settings, which start from their defaults for every scene, and to the scene's
+// physics. Returns false after report_error.
+bool load_scene_file(Scene& scene, const std::string& path, const BehaviourRegistry& registry);
 
 // The scene name a main file declares in "scene", or "" for a fragment. Returns nullopt, with
 // the reason in `error`, when the file cannot be read or parsed.

@@ -8,9 +8,9 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "player/Player.h"
+#include "progress/prefs_keys.h"
 #include "run/endgame.h"
 #include "run/gamemanager.h"
-#include "run/prefs_keys.h"
 
 namespace zd {
 

@@ -8,8 +8,8 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "player/mobile_control.h"
+#include "progress/prefs_keys.h"
 #include "run/gamemanager.h"
-#include "run/prefs_keys.h"
 
 namespace zd {
 

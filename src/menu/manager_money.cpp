@@ -3,7 +3,7 @@
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

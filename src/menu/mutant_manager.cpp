@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "player/perk.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

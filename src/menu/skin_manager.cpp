@@ -7,7 +7,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

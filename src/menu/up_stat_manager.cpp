@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

@@ -5,7 +5,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 #include "player/Player.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 #include "weapons/gun_pistol.h"
 
 namespace zd {

@@ -5,7 +5,7 @@
 #include "platform/services.h"
 #include "platform/text.h"
 #include "player/Player.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

@@ -4,7 +4,7 @@
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "player/Player.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

@@ -6,8 +6,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 #include "player/Player.h"
+#include "progress/prefs_keys.h"
 #include "run/gamemanager.h"
-#include "run/prefs_keys.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/knife.h"
 

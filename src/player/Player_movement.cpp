@@ -10,6 +10,7 @@
 #include "player/Player.h"
 #include "player/Player_Stat.h"
 #include "player/mobile_control.h"
+#include "progress/prefs_keys.h"
 #include "weapons/gun_pistol.h"
 
 namespace zd {
@@ -75,7 +76,7 @@ void Player::jump() {
 }
 
 void Player::Player_cam_movement() {
-    const float s = prefs().get_float("sensi");
+    const float s = prefs().get_float(prefs_keys::sensi);
     float tilt = 0;
     if (mobile_control::is_mobile_fire) {
         // Dragging the fire control while firing turns the view.

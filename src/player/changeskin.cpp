@@ -5,7 +5,7 @@
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

@@ -6,7 +6,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "player/Fps_skill.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

@@ -6,7 +6,7 @@
 
 #include "platform/render/render.h"
 #include "platform/services.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 #include "weapons/explosion_common.h"
 #include "weapons/targets.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/services.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 #include "weapons/targets.h"
 
 namespace zd {

@@ -3,7 +3,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "player/Player.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd {
 

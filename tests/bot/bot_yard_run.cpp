@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bot/bot.h"
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "platform/engine.h"
 #include "platform/prefs/preference_store.h"
@@ -10,7 +11,6 @@
 namespace zd::bot_test {
 
 nlohmann::json run_yard_with_bot(double seconds, uint64_t seed) {
-    register_bot_support();
     Engine e(make_memory_store(), seed);  // a first launch: the settings seed the sensitivity
     GameSetup setup;
     setup.bot = true;

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "bot/launch_aids.h"
 #include "content/loader.h"
 #include "content/test_behaviours.h"
+#include "game/game_behaviours.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
@@ -65,30 +67,29 @@ TEST_F(GameContent, ContentFolderCanBeMovedByTheEnvironment) {
     EXPECT_EQ(content_dir(), built);
 }
 
-TEST_F(GameContent, InstallersAndReportersPlugIn) {
-    // The installer list outlives this test (it is the game's own), so what the probe records
-    // must outlive it too.
-    static int installed = 0;
-    static bool saw_bot = false;
-    installed = 0;
-    add_setup_installer([](Engine&, const GameSetup& s) { ++installed, saw_bot = s.bot; });
-    add_run_reporter([](Engine&, nlohmann::json& r) { r["probe_days"] = 3; });
-    Engine e;
-    GameSetup setup;
-    setup.bot = true;
-    register_game_content(e, setup);
-    EXPECT_EQ(installed, 1);
-    EXPECT_TRUE(saw_bot);
-    nlohmann::json report;
-    add_run_report(e, report);
-    EXPECT_EQ(report["probe_days"], 3);
+// The launch aids go in only when asked: the bot's counts join the report with --bot alone, and
+// the run's figures are always there.
+TEST_F(GameContent, LaunchAidsGoInOnlyWhenAsked) {
+    for (bool bot : {false, true}) {
+        Engine e;
+        GameSetup setup;
+        setup.bot = bot;
+        register_game_content(e, setup);
+        ASSERT_TRUE(e.load_scene_now("yard"));
+        e.frame(0.02f);
+        nlohmann::json report;
+        add_run_report(e, report);
+        EXPECT_TRUE(report.contains("day"));
+        EXPECT_TRUE(report.contains("kills"));
+        EXPECT_EQ(report.contains("shots"), bot) << report.dump();
+    }
 }
 
 // The world alone, with the game's behaviours: the part of the yard this folder owns.
 TEST_F(GameContent, YardWorldIsAWalledYardAtNight) {
     Engine e;
     Scene& s = e.start_empty_scene("yard");
-    ASSERT_TRUE(load_scene_file(s, content_dir() + "/scenes/yard_world.json"))
+    ASSERT_TRUE(load_scene_file(s, content_dir() + "/scenes/yard_world.json", game_behaviours()))
         << (errors.empty() ? "" : errors[0]);
     SceneObject* ground = s.find("ground");
     ASSERT_NE(ground, nullptr);

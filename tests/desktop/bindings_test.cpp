@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "desktop/control_scene.h"
 #include "platform/desktop/touch_layer.h"

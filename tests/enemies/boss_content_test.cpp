@@ -10,6 +10,7 @@
 #include "content/loader.h"
 #include "enemies/boss.h"
 #include "enemies/sound_boss_zombie.h"
+#include "game/game_behaviours.h"
 #include "platform/audio/synth.h"
 #include "platform/log.h"
 #include "platform/render/render.h"
@@ -56,7 +57,7 @@ class YardBosses : public ::testing::Test {
               {"name": "piggy", "template": "@boss_piggy", "position": [0, 0, 40]},
               {"name": "gorilla", "template": "@boss_gorilla", "position": [40, 0, 0]},
               {"name": "foxy", "template": "@boss_foxy", "position": [0, 0, -40]}]})";
-        const bool ok = load_scene_file(*w.s, (dir / "main.json").string());
+        const bool ok = load_scene_file(*w.s, (dir / "main.json").string(), game_behaviours());
         w.s->flush_creations();
         return ok;
     }

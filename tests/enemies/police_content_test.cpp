@@ -10,6 +10,7 @@
 
 #include "content/loader.h"
 #include "enemies/police_fixture.h"
+#include "game/game_behaviours.h"
 #include "platform/audio/synth.h"
 #include "platform/log.h"
 
@@ -51,7 +52,7 @@ class PoliceContent : public ::testing::Test {
             << police_at << R"(]},
               {"name": "roamer", "template": "@zombie_roaming", "position": [40, 0, )"
             << roamer_at << "]}]}";
-        const bool ok = load_scene_file(*w.s, (dir / "main.json").string());
+        const bool ok = load_scene_file(*w.s, (dir / "main.json").string(), game_behaviours());
         w.s->flush_creations();
         return ok;
     }

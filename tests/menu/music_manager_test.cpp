@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/menu_fixture.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd::test {
 namespace {

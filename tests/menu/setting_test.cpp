@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menu/menu_fixture.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd::test {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/Mutant.h"
 #include "menu/fps_menu.h"
 #include "menu/gun_sheet.h"
@@ -21,8 +22,8 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "player/perk.h"
+#include "progress/prefs_keys.h"
 #include "run/endgame.h"
-#include "run/prefs_keys.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/inventory.h"
 #include "weapons/pooling_gun_pistol.h"
@@ -57,9 +58,11 @@ class ShopContent : public ::testing::Test {
         manager_money::pill = manager_money::dna = 0;
         perk::number_chac = 0;
         const fs::path content = content_dir();
-        ASSERT_GT(register_scene_files(engine, (content / "scenes").string()), 0);
+        ASSERT_GT(register_scene_files(engine, (content / "scenes").string(), game_behaviours()),
+                  0);
         ASSERT_GT(
-            register_scene_files(engine, (content / ".." / "tests" / "menu" / "fixtures").string()),
+            register_scene_files(engine, (content / ".." / "tests" / "menu" / "fixtures").string(),
+                                 game_behaviours()),
             0);
     }
     void TearDown() override {

@@ -12,7 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "player/perk.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 #include "weapons/fps_bullet.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/pooling_gun_pistol.h"

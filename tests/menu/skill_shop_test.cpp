@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/menu_fixture.h"
 #include "platform/scene/scene.h"
 
@@ -135,7 +136,8 @@ TEST(SkillShop, MenuPanelOffersTheSevenSkills) {
     std::vector<std::string> errors;
     capture_errors(&errors);
     Engine e;
-    ASSERT_GT(register_scene_files(e, (std::filesystem::path(content_dir()) / "scenes").string()),
+    ASSERT_GT(register_scene_files(e, (std::filesystem::path(content_dir()) / "scenes").string(),
+                                   game_behaviours()),
               0);
     ASSERT_TRUE(e.load_scene_now("menu_fps"));
     e.frame(0.02f);

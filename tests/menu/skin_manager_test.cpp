@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/menu_fixture.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
@@ -191,7 +192,8 @@ TEST(SkinSelector, MenuSelectorBuysAndTheYardWearsIt) {
     capture_errors(&errors);
     skin_manager::numberchac = 0;
     Engine e;
-    ASSERT_GT(register_scene_files(e, (std::filesystem::path(content_dir()) / "scenes").string()),
+    ASSERT_GT(register_scene_files(e, (std::filesystem::path(content_dir()) / "scenes").string(),
+                                   game_behaviours()),
               0);
     ASSERT_TRUE(e.load_scene_now("menu_fps"));
     e.prefs().set_int("money", 250);

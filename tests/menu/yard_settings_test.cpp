@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/Music_manager.h"
 #include "menu/Setting.h"
 #include "menu/manager_money.h"
@@ -18,8 +19,8 @@
 #include "platform/scene/scene.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "progress/prefs_keys.h"
 #include "run/endgame.h"
-#include "run/prefs_keys.h"
 
 namespace zd::test {
 namespace {
@@ -35,7 +36,7 @@ class MenuYardTest : public ::testing::Test {
         manager_money::money = manager_money::potion1 = manager_money::potion2 = 0;
         manager_money::pill = manager_money::dna = 0;
         const fs::path scenes = fs::path(content_dir()) / "scenes";
-        ASSERT_GT(register_scene_files(engine, scenes.string()), 0);
+        ASSERT_GT(register_scene_files(engine, scenes.string(), game_behaviours()), 0);
         ASSERT_TRUE(engine.load_scene_now("yard"));
         engine.frame(0.02f);
         s = engine.scene();

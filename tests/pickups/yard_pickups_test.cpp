@@ -8,6 +8,7 @@
 
 #include "audio/Music_ingame_manager.h"
 #include "content/loader.h"
+#include "game/game_behaviours.h"
 #include "pickups/Ammo.h"
 #include "pickups/batterry.h"
 #include "pickups/box_genade.h"
@@ -72,7 +73,7 @@ class PickupYard : public ::testing::Test {
                "position_weaponcase": ["SupplySpawner/drop"]}}]}]})";
         std::ofstream(dir / "main.json") << R"({"scene": "yard_t", "include":
             ["run_stub.json", "yard_weapons.json", "yard_pickups.json"]})";
-        return load_scene_file(scene, (dir / "main.json").string());
+        return load_scene_file(scene, (dir / "main.json").string(), game_behaviours());
     }
 
     // A player whose own hooks do not run: the pick-ups read and change its gauges.

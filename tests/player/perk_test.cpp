@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "platform/log.h"
 #include "platform/scene/scene.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/skin_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -29,7 +30,9 @@ class SkillYard : public ::testing::Test {
         skin_manager::numberchac = shown_skin;
         engine.prefs().set_int("skill", skill);
         if (skin_owned) engine.prefs().set_int("isbuy" + std::to_string(shown_skin), 1);
-        ASSERT_GT(register_scene_files(engine, (fs::path(content_dir()) / "scenes").string()), 0);
+        ASSERT_GT(register_scene_files(engine, (fs::path(content_dir()) / "scenes").string(),
+                                       game_behaviours()),
+                  0);
         ASSERT_TRUE(engine.load_scene_now("yard"));
         engine.frame(0.02f);
         s = engine.scene();

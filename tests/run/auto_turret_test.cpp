@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bot/launch_aids.h"
 #include "run/run_fixture.h"
 
 namespace zd::test {
@@ -13,9 +14,7 @@ TEST(RunAutoTurretTest, HitsLivingZombiesInRangeOnceASecond) {
     o.with_director = false;
     o.with_spawner = false;
     RunWorld w(o);
-    GameSetup setup;
-    setup.auto_turret = true;
-    install_auto_turret(w.engine, setup);
+    install_auto_turret(w.engine);
     ZombieKind kind;
     kind.enemy_hp_max = 2000;
     kind.sp = 0;
@@ -44,7 +43,7 @@ TEST(RunAutoTurretTest, StaysOutUnlessAsked) {
     o.with_director = false;
     o.with_spawner = false;
     RunWorld w(o);
-    install_auto_turret(w.engine, GameSetup{});
+    install_launch_aids(w.engine, GameSetup{});
     w.frame();
     EXPECT_EQ(w.s->find_behaviour<auto_turret>(), nullptr);
 }

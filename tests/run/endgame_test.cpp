@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "menu/Menu_manager.h"
 #include "menu/manager_money.h"

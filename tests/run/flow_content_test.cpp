@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "menu/Menu_manager.h"
 #include "menu/manager_money.h"
 #include "menu/up_stat_manager.h"
@@ -35,7 +36,9 @@ class FlowContent : public ::testing::Test {
         manager_money::money = 0;
         endgame::reset();
         gamemanager::number_location_spawn_point = 0;
-        ASSERT_GT(register_scene_files(engine, (fs::path(content_dir()) / "scenes").string()), 0);
+        ASSERT_GT(register_scene_files(engine, (fs::path(content_dir()) / "scenes").string(),
+                                       game_behaviours()),
+                  0);
     }
     void TearDown() override {
         capture_errors(nullptr);

@@ -1,5 +1,5 @@
 // Saved-progress keys built at run time: plain decimal numbers, no leading zeros.
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 #include <gtest/gtest.h>
 

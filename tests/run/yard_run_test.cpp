@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
 #include "enemies/Normal_zombie.h"
 #include "platform/prefs/preference_store.h"

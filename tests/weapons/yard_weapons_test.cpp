@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/loader.h"
+#include "game/game_behaviours.h"
 #include "weapon_fixture.h"
 #include "weapons/barrel.h"
 #include "weapons/knife.h"
@@ -33,7 +34,7 @@ class YardWeapons : public WeaponScene {
                 "children": [{"name": "hand"}]}]}]}]})";
         std::ofstream(dir / "main.json")
             << R"({"scene": "yard_t", "include": ["player_stub.json", "yard_weapons.json"]})";
-        return load_scene_file(scene, (dir / "main.json").string());
+        return load_scene_file(scene, (dir / "main.json").string(), game_behaviours());
     }
     void TearDown() override {
         WeaponScene::TearDown();

@@ -33,7 +33,7 @@ bool window_shown(SDL_Window* window) {
 
 }  // namespace
 
-DesktopRun run_desktop(Engine& engine, const Options& o) {
+DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     SDL_SetMainReady();
     DesktopRun run;
     DesktopSession session(engine);

@@ -1,10 +1,21 @@
 // The desktop frontend: a window, the renderer, the UI, the controls and the sound.
 #pragma once
 
-#include "app/command_line.h"
+#include <string>
+
 #include "platform/engine.h"
 
 namespace zd {
+
+// What a launch asks of the window (main() fills it from the command line).
+struct DesktopOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string bindings;    // a file of key bindings; empty = the default ones
+    long frames = 0;         // stop after this many frames of 1/60 s (0: not given)
+    double seconds = 0;      // stop after this many real seconds of play (0: not given)
+    std::string screenshot;  // a PNG of the last of `frames` frames
+};
 
 struct DesktopRun {
     int code = 0;         // the process exit code
@@ -18,6 +29,6 @@ struct DesktopRun {
 // 1/60 s (then writes o.screenshot); with o.seconds, in real time until that much time was
 // played. Frames are capped at the display's refresh rate (60 when it is unknown) even where
 // vsync does nothing, and a minimised or hidden window only waits for events.
-DesktopRun run_desktop(Engine& engine, const Options& o);
+DesktopRun run_desktop(Engine& engine, const DesktopOptions& o);
 
 }  // namespace zd

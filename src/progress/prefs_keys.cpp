@@ -1,4 +1,4 @@
-#include "run/prefs_keys.h"
+#include "progress/prefs_keys.h"
 
 namespace zd::prefs_keys {
 
