@@ -331,3 +331,16 @@ def script_args():
     """The arguments after `--` on Blender's command line."""
     argv = sys.argv
     return argv[argv.index("--") + 1:] if "--" in argv else []
+
+
+def finish_static(name, parts, ao=0.3, ground=0.0, views=None, ao_strength=0.75, samples=20):
+    """Joins the parts of a static prop into one mesh named `name`, bakes occlusion (`ground`
+    is the floor's height, None for none), exports it and writes its previews."""
+    mesh = M.join(parts, name)
+    M.bake_ao(mesh, distance=ao, samples=samples, strength=ao_strength, ground=ground)
+    tris = M.triangle_count(mesh)
+    path = M.export_glb(out_path(name), [mesh])
+    previews(name, [mesh], views=views or [(-1.0, -1.4, 0.8)], silhouette_view=(-0.6, -1, 0.25),
+             ortho_sil=False)
+    print(f"[props] {name}: {tris} triangles -> {path}")
+    return mesh
