@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         window.frames = o.frames;
         window.seconds = o.seconds;
         window.screenshot = o.screenshot;
+        window.pictures = zd::content_dir() + "/pictures";
         zd::DesktopRun run = zd::run_desktop(engine, window);
         if (run.played && o.bounded())
             zd::print_run_report(engine, o, run.frames, run.game_seconds, run.wall_seconds);

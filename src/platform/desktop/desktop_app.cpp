@@ -41,6 +41,7 @@ DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     config.width = o.width, config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
+    config.pictures_dir = o.pictures;
     std::string error;
     if (!session.open(config, error)) {
         report_error(error);

@@ -15,6 +15,7 @@ struct DesktopOptions {
     long frames = 0;         // stop after this many frames of 1/60 s (0: not given)
     double seconds = 0;      // stop after this many real seconds of play (0: not given)
     std::string screenshot;  // a PNG of the last of `frames` frames
+    std::string pictures;    // the folder of the UI's pictures (NAME.png)
 };
 
 struct DesktopRun {

@@ -13,6 +13,7 @@ namespace zd {
 DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {}
 
 DesktopSession::~DesktopSession() {
+    painter_.release_pictures();
     warmup_.reset();
     engine_.on_scene_loaded = previous_on_scene_;
     engine_.audio.clip_seconds = previous_clip_seconds_;
@@ -37,6 +38,7 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     io.LogFilename = nullptr;
     std::string warning;
     painter_.load_font(warning);
+    painter_.set_picture_folder(config.pictures_dir);
     if (!warning.empty()) report_error(warning);
     if (!ImGui_ImplOpenGL3_Init("#version 330")) {
         error = "the UI renderer could not start on this OpenGL driver";

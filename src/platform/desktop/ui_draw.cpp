@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/game_files.h"
@@ -28,6 +29,30 @@ UiBox fill_box(const UiBox& b, const UiImage& img) {
     if (img.fill_method == FillMethod::Horizontal) r.w = b.w * f;
     if (img.fill_method == FillMethod::Vertical) r.y = b.y + b.h * (1 - f), r.h = b.h * f;
     return r;
+}
+
+// A picture covering the box (cropped, never stretched), cut by the image's fill the way a
+// plain panel is.
+void draw_picture(ImDrawList& dl, const UiBox& b, const UiImage& img, const PictureTexture& tex,
+                  ImU32 col) {
+    const float f = std::clamp(img.fill_amount, 0.0f, 1.0f);
+    if (f <= 0) return;
+    UvRect uv = cover_uv(static_cast<float>(tex.width), static_cast<float>(tex.height), b.w, b.h);
+    UiBox k = b;
+    if (img.fill_method == FillMethod::Horizontal) {
+        k = fill_box(b, img);
+        uv.u1 = uv.u0 + (uv.u1 - uv.u0) * f;
+    } else if (img.fill_method == FillMethod::Vertical) {
+        k = fill_box(b, img);
+        uv.v0 = uv.v1 - (uv.v1 - uv.v0) * f;
+    }
+    ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex.id));
+    ImVec2 a(k.x, k.y), z(k.x + k.w, k.y + k.h);
+    if (img.round)
+        dl.AddImageRounded(id, a, z, ImVec2(uv.u0, uv.v0), ImVec2(uv.u1, uv.v1), col,
+                           std::min(b.w, b.h) * 0.5f);
+    else
+        dl.AddImage(id, a, z, ImVec2(uv.u0, uv.v0), ImVec2(uv.u1, uv.v1), col);
 }
 
 void draw_image(ImDrawList& dl, const UiBox& b, const UiImage& img, ImU32 col) {
@@ -152,7 +177,12 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         float shade = button && button->held() ? 0.6f : 1.0f;
         float alpha = button && !button->interactable ? 0.5f : 1.0f;
         if (auto* img = o.get<UiImage>()) {
-            draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
+            const PictureTexture* tex =
+                img->picture.empty() ? nullptr : &pictures_.get(img->picture);
+            if (tex && tex->id)
+                draw_picture(dl, b, *img, *tex, to_u32(img->color, alpha, shade));
+            else
+                draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
             if (frame && img->picture == "radar") draw_radar(dl, b, *frame);
         }
         if (auto* sl = o.get<UiSlider>()) {

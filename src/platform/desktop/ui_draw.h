@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/desktop/picture_textures.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/ui_layout.h"
 
@@ -25,11 +26,16 @@ class UiPainter {
     void draw_overlays(const gfx::FrameScene& frame, ImDrawList& dl, float width,
                        float height) const;
     ImFont* font() const { return font_; }
+    // Pictures are read from `folder`/NAME.png; the colour of their image tints them.
+    void set_picture_folder(const std::string& folder) { pictures_.set_folder(folder); }
+    // Frees the picture textures; call while the GL context is still current.
+    void release_pictures() { pictures_.clear(); }
 
   private:
     void draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
                    ImU32 color, int align) const;
     ImFont* font_ = nullptr;
+    mutable PictureTextures pictures_;  // loaded as images first show them
 };
 
 }  // namespace zd
