@@ -28,7 +28,7 @@ struct SessionConfig {
     bool fullscreen = false;
     bool hidden = false;
     bool audio = true;
-    std::string bindings;  // a bindings file; empty: content/bindings.json
+    std::string bindings;      // a bindings file; empty: content/bindings.json
     std::string pictures_dir;  // the UI's pictures (NAME.png); empty: images are plain panels
 };
 

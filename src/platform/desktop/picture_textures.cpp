@@ -9,7 +9,9 @@
 
 namespace zd {
 
-PictureTextures::~PictureTextures() { clear(); }
+PictureTextures::~PictureTextures() {
+    clear();
+}
 
 void PictureTextures::clear() {
     for (auto& [path, tex] : textures_)
