@@ -58,7 +58,42 @@ bool DesktopSession::handle_events() {
     return open && !engine_.app.quit_requested();
 }
 
+bool DesktopSession::handle_quit_prompt(const SDL_Event& e) {
+    int w = 0, h = 0;
+    window_.drawable_size(w, h);
+    QuitPrompt::Answer a = QuitPrompt::Answer::None;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) a = quit_prompt_.key(lower(SDL_GetKeyName(e.key.keysym.sym)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                a = quit_prompt_.tap(mouse_px(e.button.x, e.button.y), static_cast<float>(w),
+                                     static_cast<float>(h));
+            break;
+        case SDL_FINGERDOWN:
+            a = quit_prompt_.tap({e.tfinger.x * w, e.tfinger.y * h}, static_cast<float>(w),
+                                 static_cast<float>(h));
+            break;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_TEXTINPUT:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            break;
+        default:
+            return false;
+    }
+    if (a == QuitPrompt::Answer::Quit) engine_.app.quit();
+    return true;
+}
+
 void DesktopSession::handle(const SDL_Event& e) {
+    if (quit_prompt_.shown() && handle_quit_prompt(e)) return;
     int w = 0, h = 0;
     window_.drawable_size(w, h);
     switch (e.type) {
@@ -164,6 +199,14 @@ void DesktopSession::handle_key(const SDL_KeyboardEvent& k) {
         return;
     }
     if (k.repeat) return;
+    // Esc where the scene gives it no use (no bound controls: menus, intro, results) asks
+    // whether to quit.
+    if (down && k.keysym.sym == SDLK_ESCAPE && !locked_ && !bindings_->any_resolved()) {
+        touch_.cancel_all(true);
+        mouse_finger_ = false;
+        quit_prompt_.show();
+        return;
+    }
     std::string name = lower(SDL_GetKeyName(k.keysym.sym));
     if (name.empty()) return;
     if (down && k.keysym.sym == SDLK_ESCAPE && locked_) {

@@ -142,6 +142,8 @@ void DesktopSession::draw() {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
+    quit_prompt_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
+                      static_cast<float>(h));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -11,6 +11,7 @@
 
 #include "platform/desktop/bindings.h"
 #include "platform/desktop/clip_warmup.h"
+#include "platform/desktop/quit_prompt.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/screenshot.h"
@@ -51,6 +52,7 @@ class DesktopSession {
     Image capture();
 
     TouchLayer& touch() { return touch_; }
+    const QuitPrompt& quit_prompt() const { return quit_prompt_; }
     Bindings& bindings() { return *bindings_; }
     const UiLayout& layout() const { return layout_; }
     const gfx::FrameScene& frame_scene() const { return frame_; }
@@ -62,6 +64,8 @@ class DesktopSession {
     void handle(const SDL_Event& e);
     void handle_key(const SDL_KeyboardEvent& k);
     void handle_mouse_button(const SDL_MouseButtonEvent& b);
+    // While the quit question is shown it takes the input event; true when it did.
+    bool handle_quit_prompt(const SDL_Event& e);
     void sync_pointer();
     void draw();
     Vec2 mouse_px(int x, int y) const;
@@ -74,6 +78,7 @@ class DesktopSession {
     UiPainter painter_;
     UiLayout layout_;
     TouchLayer touch_;
+    QuitPrompt quit_prompt_;
     std::unique_ptr<Bindings> bindings_;
     AudioDevice audio_;
     bool imgui_ = false, imgui_gl_ = false;
