@@ -2,9 +2,7 @@
 // a tap on it (or anywhere) reaches the full-screen button that reveals the skip button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "platform/desktop/touch_layer.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/engine.h"
@@ -15,9 +13,7 @@ namespace {
 
 TEST(IntroHint, SaysHowToSkipAndATapOnItReachesTheScreen) {
     Engine engine;
-    ASSERT_GT(
-        register_scene_files(engine, (std::filesystem::path(content_dir()) / "scenes").string()),
-        0);
+    ASSERT_GT(register_game_scenes(engine), 0);
     ASSERT_TRUE(engine.load_scene_now("intro"));
     engine.frame(0.02f);
     Scene& s = *engine.scene();
