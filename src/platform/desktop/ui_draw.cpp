@@ -12,7 +12,8 @@ namespace zd {
 
 namespace {
 
-constexpr float kFontPixels = 40;
+constexpr float kFontPixels = 40;  // the size other drawing code measures with
+constexpr float kFontSizes[] = {11, 14, 18, 24, 32, 40, 56, 80};
 constexpr float kPi = 3.14159265f;
 
 ImU32 to_u32(Color c, float alpha_scale = 1, float shade = 1) {
@@ -116,10 +117,19 @@ void UiPainter::load_font(std::string& warning) {
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
     const std::string font_path = ui_font_path();
-    if (!font_path.empty())
-        font_ = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontPixels, &cfg,
-                                             io.Fonts->GetGlyphRangesVietnamese());
+    // One rasterisation per size band: a small text drawn from a large atlas loses the thin
+    // strokes of Vietnamese diacritics, and a large one from a small atlas blurs.
+    if (!font_path.empty()) {
+        for (float px : kFontSizes) {
+            ImFont* f = io.Fonts->AddFontFromFileTTF(font_path.c_str(), px, &cfg,
+                                                     io.Fonts->GetGlyphRangesVietnamese());
+            if (!f) break;
+            sizes_.push_back(f);
+            if (px == kFontPixels) font_ = f;
+        }
+    }
     if (!font_) {
+        sizes_.clear();
         warning =
             "the UI font DejaVuSans.ttf is in neither the content folder's fonts/ nor "
             "/usr/share/fonts/truetype/dejavu/ (install fonts-dejavu-core); texts fall back "
@@ -128,10 +138,19 @@ void UiPainter::load_font(std::string& warning) {
     }
 }
 
+ImFont* UiPainter::font_for(float pixels) const {
+    // The smallest rasterisation at least as large as the text (shrinking a little keeps strokes
+    // crisp); past the largest, the largest.
+    for (ImFont* f : sizes_)
+        if (f->FontSize >= pixels * 0.97f) return f;
+    if (!sizes_.empty()) return sizes_.back();
+    return font_ ? font_ : ImGui::GetFont();
+}
+
 void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
                           ImU32 col, int align) const {
     if (text.empty() || size <= 0) return;
-    ImFont* f = font_ ? font_ : ImGui::GetFont();
+    ImFont* f = font_for(size);
     const float scale = size / f->FontSize;
     const float wrap = std::max(box.w, size);
     // Break into lines: newlines, then word wrap at the box width.

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/desktop/picture_textures.h"
 #include "platform/desktop/scene_collect.h"
@@ -26,6 +27,8 @@ class UiPainter {
     void draw_overlays(const gfx::FrameScene& frame, ImDrawList& dl, float width,
                        float height) const;
     ImFont* font() const { return font_; }
+    // The rasterisation texts of `pixels` pixels are drawn from.
+    ImFont* font_for(float pixels) const;
     // Pictures are read from `folder`/NAME.png; the colour of their image tints them.
     void set_picture_folder(const std::string& folder) { pictures_.set_folder(folder); }
     // Frees the picture textures; call while the GL context is still current.
@@ -35,6 +38,7 @@ class UiPainter {
     void draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
                    ImU32 color, int align) const;
     ImFont* font_ = nullptr;
+    std::vector<ImFont*> sizes_;        // the UI font rasterised at each of a few sizes, ascending
     mutable PictureTextures pictures_;  // loaded as images first show them
 };
 
