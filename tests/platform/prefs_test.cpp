@@ -72,6 +72,9 @@ uint32_t bits(float f) {
 // ---- the contract, for both stores ----------------------------------------
 
 enum class Kind { Memory, Sqlite };
+void PrintTo(Kind k, std::ostream* os) {
+    *os << (k == Kind::Memory ? "Memory" : "Sqlite");
+}
 
 class StoreTest : public testing::TestWithParam<Kind> {
   protected:
@@ -95,10 +98,7 @@ class StoreTest : public testing::TestWithParam<Kind> {
     std::unique_ptr<PreferenceStore> store_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Prefs, StoreTest, testing::Values(Kind::Memory, Kind::Sqlite),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                             return info.param == Kind::Memory ? "Memory" : "Sqlite";
-                         });
+INSTANTIATE_TEST_SUITE_P(Prefs, StoreTest, testing::Values(Kind::Memory, Kind::Sqlite));
 
 TEST_P(StoreTest, AbsentKeysReadZeroAndReadingCreatesNothing) {
     for (int pass = 0; pass < 2; ++pass) {

@@ -80,6 +80,9 @@ struct EarlyCase {
     float max_time_swapping;
     float visible_at;  // time_swapping when the new weapon shows
 };
+void PrintTo(const EarlyCase& c, std::ostream* os) {
+    *os << "swap " << c.max_time_swapping << " s";
+}
 
 class PlayerSwapVisibility : public ::testing::TestWithParam<EarlyCase> {};
 
@@ -156,6 +159,9 @@ struct ReloadCase {
     bool starts;
     int magazine_after, reserve_after;
 };
+void PrintTo(const ReloadCase& c, std::ostream* os) {
+    *os << "reserve " << c.reserve << " magazine " << c.magazine;
+}
 
 class PlayerReload : public ::testing::TestWithParam<ReloadCase> {};
 
@@ -301,6 +307,9 @@ struct BatteryCase {
     float charge;
     const char* label;
 };
+void PrintTo(const BatteryCase& c, std::ostream* os) {
+    *os << "charge " << c.charge << " shows " << c.label;
+}
 
 class PlayerBattery : public ::testing::TestWithParam<BatteryCase> {};
 

@@ -19,6 +19,9 @@ struct Binding {
     const char* release;  // null: no release handler
     bool* flag;
 };
+void PrintTo(const Binding& b, std::ostream* os) {
+    *os << b.press;
+}
 
 class MobileControlHandlers : public ::testing::TestWithParam<Binding> {};
 

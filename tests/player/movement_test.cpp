@@ -24,6 +24,9 @@ struct LookCase {
     int frames;
     float rootx;
 };
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << "drag " << c.drag_y << " for " << c.frames << " frames";
+}
 
 class PlayerLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -242,6 +245,9 @@ struct AnimCase {
     float h, v;
     const char* param;  // null: none
 };
+void PrintTo(const AnimCase& c, std::ostream* os) {
+    *os << "h " << c.h << " v " << c.v << " " << (c.param ? c.param : "none");
+}
 
 class PlayerAnimation : public ::testing::TestWithParam<AnimCase> {};
 

@@ -24,6 +24,9 @@ struct StepCase {
     bool run, grounded;
     float rate;  // 0: no footsteps at all
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerSoundSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -56,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerSoundSteps,
                                            StepCase{"RestRunning", 0, 0, true, true, 0.3f},
                                            StepCase{"Walking", 0, 1, false, true, 0.5f},
                                            StepCase{"Sideways", -0.2f, 0, false, true, 0.5f},
-                                           StepCase{"InTheAir", 0, 1, false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           StepCase{"InTheAir", 0, 1, false, false, 0}));
 
 TEST(PlayerSound, IntervalSwitchesAtOnceAndDeathSilencesTheSteps) {
     PlayerRig r;

@@ -82,6 +82,9 @@ struct DeathCase {
     float hp;
     bool dead;
 };
+void PrintTo(const DeathCase& c, std::ostream* os) {
+    *os << "hp " << c.hp << (c.dead ? " dead" : " alive");
+}
 
 class PlayerDeath : public ::testing::TestWithParam<DeathCase> {};
 
@@ -321,6 +324,9 @@ struct HungerCase {
     bool game_started, invincible, dead;
     float start, after_one_second;  // 50 frames of 0.02 s
 };
+void PrintTo(const HungerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerHunger : public ::testing::TestWithParam<HungerCase> {};
 
@@ -348,8 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HungerCase{"OverfullIsCut", true, false, false, 130, 90.2f},
                       HungerCase{"BeforeTheStart", false, false, false, 80, 80},
                       HungerCase{"Invincible", true, true, false, 80, 80},
-                      HungerCase{"Dead", true, false, true, 80, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      HungerCase{"Dead", true, false, true, 80, 80}));
 
 TEST(PlayerVitals, MeatRaisesHungerWithoutACap) {
     PlayerRig r;

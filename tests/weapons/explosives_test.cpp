@@ -21,6 +21,9 @@ const char* blast_name(Blast b) {
     const char* names[] = {"bomb", "gorilla", "piggy"};
     return names[static_cast<int>(b)];
 }
+void PrintTo(Blast b, std::ostream* os) {
+    *os << blast_name(b);
+}
 
 struct BlastSetup {
     Blast kind = Blast::Bomb;
@@ -322,10 +325,7 @@ TEST_P(ExplosionPush, BombAndGorillaBlastsPushTheBodiesAroundThemAsTheyGoOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExplosionPush,
-                         ::testing::Values(Blast::Bomb, Blast::Gorilla, Blast::Piggy),
-                         [](const ::testing::TestParamInfo<Blast>& i) {
-                             return std::string(blast_name(i.param));
-                         });
+                         ::testing::Values(Blast::Bomb, Blast::Gorilla, Blast::Piggy));
 
 }  // namespace
 }  // namespace zd::test
