@@ -1,5 +1,6 @@
 #include "content/loader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +42,7 @@ std::string parse_problem(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
-std::shared_ptr<const Json> parse_file(const std::string& path) {
+std::shared_ptr<Json> parse_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path + ": cannot read the file: " + std::strerror(errno));
     std::stringstream buffer;
@@ -84,7 +85,7 @@ std::shared_ptr<const Json> parse_file(const std::string& path) {
         return true;
     };
     try {
-        return std::make_shared<const Json>(Json::parse(text, check, true, true));
+        return std::make_shared<Json>(Json::parse(text, check, true, true));
     } catch (const Json::parse_error& e) {
         // `byte` counts the characters read, the last of them being the offending one.
         auto [line, column] = line_column(text, e.byte > 0 ? e.byte - 1 : 0);
@@ -95,7 +96,7 @@ std::shared_ptr<const Json> parse_file(const std::string& path) {
 
 struct SourceFile {
     std::string path;
-    std::shared_ptr<const Json> doc;
+    std::shared_ptr<Json> doc;  // overrides of later files change it while the scene gathers
 };
 
 struct Gathering {
@@ -121,7 +122,12 @@ void include_all(Gathering& g, Section& s, const char* key, const std::string& p
         fs::path child = fs::path(path).parent_path() / as_string(e, s.place());
         std::error_code ec;
         if (!fs::is_regular_file(child, ec)) {
-            if (optional) continue;
+            if (optional) {
+                // Loads without it, but says so: a renamed fragment must not vanish unnoticed.
+                report_error(path + ": optional include '" + child.string() +
+                             "' is absent; loading the scene without it");
+                continue;
+            }
             fail(s.place(), "no file '" + child.string() +
                                 "' to include (list a fragment that may be absent in "
                                 "\"optional_include\")");
@@ -165,6 +171,118 @@ void read_templates(Gathering& g, Section& s, const std::string& path) {
     }
 }
 
+std::vector<std::string> split_path(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// The name an entry of "objects" or "children" goes by: its own, or its template's.
+std::string entry_name(const Json& entry) {
+    if (!entry.is_object()) return "";
+    if (auto n = entry.find("name"); n != entry.end() && n->is_string())
+        return n->get<std::string>();
+    if (auto t = entry.find("template"); t != entry.end() && t->is_string()) {
+        std::string name = t->get<std::string>();
+        return name.empty() || name[0] != '@' ? name : name.substr(1);
+    }
+    return "";
+}
+
+// Follows `parts[from...]` down the "children" of `desc`; null when a name is missing.
+Json* descend(Json* desc, const std::vector<std::string>& parts, size_t from) {
+    for (size_t i = from; desc && i < parts.size(); ++i) {
+        Json* next = nullptr;
+        if (auto kids = desc->find("children"); kids != desc->end() && kids->is_array())
+            for (Json& kid : *kids)
+                if (entry_name(kid) == parts[i]) {
+                    next = &kid;
+                    break;
+                }
+        desc = next;
+    }
+    return desc;
+}
+
+// The object description an override names, in the files gathered so far: "@template" or
+// "@template/child/path", or a scene path ("GameManager", "Canvas/run_hud/clock") where a
+// top-level entry's path is its "parent" and its name.
+Json* find_described(Gathering& g, const std::string& target) {
+    if (!target.empty() && target[0] == '@') {
+        std::vector<std::string> parts = split_path(target.substr(1));
+        for (SourceFile& f : g.files) {
+            auto all = f.doc->find("templates");
+            if (all == f.doc->end() || !all->is_object()) continue;
+            if (auto t = all->find(parts[0]); t != all->end()) return descend(&*t, parts, 1);
+        }
+        return nullptr;
+    }
+    std::vector<std::string> parts = split_path(target);
+    for (SourceFile& f : g.files) {
+        auto objects = f.doc->find("objects");
+        if (objects == f.doc->end() || !objects->is_array()) continue;
+        for (Json& entry : *objects) {
+            std::vector<std::string> own;
+            if (auto p = entry.find("parent"); p != entry.end() && p->is_string())
+                own = split_path(p->get<std::string>());
+            own.push_back(entry_name(entry));
+            if (own.size() > parts.size() || !std::equal(own.begin(), own.end(), parts.begin()))
+                continue;
+            if (Json* found = descend(&entry, parts, own.size())) return found;
+        }
+    }
+    return nullptr;
+}
+
+// "overrides": {"<object path or @template>": {"<behaviour type>": {"<field>": value}}}. Each
+// value replaces one that the files loaded before this one give, so a shared fragment keeps every
+// value and a map's file holds only what differs.
+void apply_overrides(Gathering& g, Section& s) {
+    const Json* all = s.take("overrides");
+    if (!all) return;
+    ContentPlace& at = s.place();
+    if (!all->is_object())
+        fail(at, "expected an object of overrides by object path, got " + show(*all));
+    for (auto target = all->begin(); target != all->end(); ++target) {
+        ContentPlace here(at.file);
+        here.part = "overrides";
+        here.object = target.key();
+        Json* desc = find_described(g, target.key());
+        if (!desc)
+            fail(here, "no object or template of that path in the files loaded before this one");
+        if (!target.value().is_object())
+            fail(here, "expected an object of behaviour types, got " + show(target.value()));
+        for (auto type = target.value().begin(); type != target.value().end(); ++type) {
+            here.part = "behaviour '" + type.key() + "'";
+            Json* behaviour = nullptr;
+            if (auto list = desc->find("behaviours"); list != desc->end() && list->is_array())
+                for (Json& b : *list)
+                    if (b.is_object() && b.value("type", std::string()) == type.key()) {
+                        behaviour = &b;
+                        break;
+                    }
+            if (!behaviour) fail(here, "the object has no behaviour of that type to override");
+            if (!type.value().is_object())
+                fail(here, "expected an object of fields, got " + show(type.value()));
+            auto fields = behaviour->find("fields");
+            for (auto field = type.value().begin(); field != type.value().end(); ++field) {
+                here.field = field.key();
+                if (fields == behaviour->end() || !fields->is_object() ||
+                    fields->find(field.key()) == fields->end())
+                    fail(here, "the behaviour gives no such field to override");
+                (*fields)[field.key()] = field.value();
+            }
+            here.field.clear();
+        }
+    }
+}
+
 void gather(Gathering& g, const std::string& path, bool main_file) {
     const std::string key = same_file_key(path);
     for (const std::string& open : g.stack)
@@ -172,7 +290,7 @@ void gather(Gathering& g, const std::string& path, bool main_file) {
     for (const SourceFile& f : g.files)
         if (same_file_key(f.path) == key) throw ContentError(path + ": included twice");
 
-    std::shared_ptr<const Json> doc = parse_file(path);
+    std::shared_ptr<Json> doc = parse_file(path);
     g.library.documents.push_back(doc);
     g.stack.push_back(key);
 
@@ -184,6 +302,7 @@ void gather(Gathering& g, const std::string& path, bool main_file) {
     }
     include_all(g, s, "include", path, false);
     include_all(g, s, "optional_include", path, true);
+    apply_overrides(g, s);
     s.take("settings");  // read once every file is known
     read_materials(g, s);
     read_templates(g, s, path);
