@@ -50,10 +50,10 @@ class YardBosses : public ::testing::Test {
     bool load(RunWorld& w) {
         dir = fs::temp_directory_path() / ("zd_yard_bosses_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "yard_bosses.json",
-                      dir / "yard_bosses.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "bosses.json",
+                      dir / "bosses.json", fs::copy_options::overwrite_existing);
         std::ofstream(dir / "main.json") << R"({"scene": "bosses_t",
-            "include": ["yard_bosses.json"], "objects": [
+            "include": ["bosses.json"], "objects": [
               {"name": "piggy", "template": "@boss_piggy", "position": [0, 0, 40]},
               {"name": "gorilla", "template": "@boss_gorilla", "position": [40, 0, 0]},
               {"name": "foxy", "template": "@boss_foxy", "position": [0, 0, -40]}]})";

@@ -44,10 +44,10 @@ class PoliceContent : public ::testing::Test {
     bool load(RunWorld& w, float police_at, float roamer_at) {
         dir = fs::temp_directory_path() / ("zd_yard_police_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "yard_police.json",
-                      dir / "yard_police.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "police.json",
+                      dir / "police.json", fs::copy_options::overwrite_existing);
         std::ofstream(dir / "main.json")
-            << R"({"scene": "police_t", "include": ["yard_police.json"], "objects": [
+            << R"({"scene": "police_t", "include": ["police.json"], "objects": [
               {"name": "cop", "template": "@police_officer", "position": [0, 0, )"
             << police_at << R"(]},
               {"name": "roamer", "template": "@zombie_roaming", "position": [40, 0, )"

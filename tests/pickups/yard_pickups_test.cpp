@@ -54,7 +54,7 @@ class PickupYard : public ::testing::Test {
         dir = fs::temp_directory_path() / ("zd_yard_pickups_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::path scenes = fs::path(ZDAYS_CONTENT_DIR) / "scenes";
-        for (const char* f : {"yard_weapons.json", "yard_pickups.json"})
+        for (const char* f : {"weapons.json", "pickups.json"})
             fs::copy_file(scenes / f, dir / f, fs::copy_options::overwrite_existing);
         std::ofstream(dir / "run_stub.json") << R"({"objects": [
             {"name": "ground", "tag": "ground", "position": [0, -0.5, 0],
@@ -72,7 +72,7 @@ class PickupYard : public ::testing::Test {
                "weaponcase": "@pickup_weapon_case",
                "position_weaponcase": ["SupplySpawner/drop"]}}]}]})";
         std::ofstream(dir / "main.json") << R"({"scene": "yard_t", "include":
-            ["run_stub.json", "yard_weapons.json", "yard_pickups.json"]})";
+            ["run_stub.json", "weapons.json", "pickups.json"]})";
         return load_scene_file(scene, (dir / "main.json").string(), game_behaviours());
     }
 

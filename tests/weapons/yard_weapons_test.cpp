@@ -24,7 +24,7 @@ class YardWeapons : public WeaponScene {
         dir = fs::temp_directory_path() / ("zd_yard_weapons_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::path scenes = fs::path(ZDAYS_CONTENT_DIR) / "scenes";
-        fs::copy_file(scenes / "yard_weapons.json", dir / "yard_weapons.json",
+        fs::copy_file(scenes / "weapons.json", dir / "weapons.json",
                       fs::copy_options::overwrite_existing);
         std::ofstream(dir / "player_stub.json") << R"({"objects": [
             {"name": "ground", "tag": "ground", "position": [0, -0.5, 0],
@@ -33,7 +33,7 @@ class YardWeapons : public WeaponScene {
               {"name": "anchor", "children": [{"name": "cam", "position": [0, 0.7, 0],
                 "children": [{"name": "hand"}]}]}]}]})";
         std::ofstream(dir / "main.json")
-            << R"({"scene": "yard_t", "include": ["player_stub.json", "yard_weapons.json"]})";
+            << R"({"scene": "yard_t", "include": ["player_stub.json", "weapons.json"]})";
         return load_scene_file(scene, (dir / "main.json").string(), game_behaviours());
     }
     void TearDown() override {
