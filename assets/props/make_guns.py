@@ -128,6 +128,17 @@ def make_knife():
     for i, f in enumerate((-0.085, -0.055, -0.025)):
         parts.append(K.box(f"wrap{i}", (f, -0.022, -0.0118), (f + 0.008, 0.016, 0.0118),
                            C.GUN_DRAB, bone="root"))
+    # A fuller: the groove along the blade, and a lanyard ring through the pommel.
+    for side in (-1, 1):
+        parts.append(K.prism(f"fuller{side}", [(0.035, 0.004), (0.15, 0.004), (0.16, 0.0),
+                                               (0.15, -0.003), (0.035, -0.003)], 0.0008,
+                             C.GUN_METAL_LIGHT, x=side * 0.0024, bone="root"))
+    parts.append(K.torus("lanyard", (-0.122, -0.002, 0), 0.009, 0.0018, C.GUN_METAL_LIGHT,
+                         axis="x", segs=12, rsegs=5, bone="root"))
+    parts.append(K.cyl("screw_a", (-0.08, 0.0, 0.011), 0.002, 0.004, C.GUN_METAL_LIGHT, axis="x",
+                       segs=8, bone="root"))
+    parts.append(K.cyl("screw_b", (-0.03, -0.002, 0.011), 0.002, 0.004, C.GUN_METAL_LIGHT,
+                       axis="x", segs=8, bone="root"))
     finish_gun("knife", parts, [("root", (0, 0, 0), (0.05, 0, 0), None)],
                [], [IDLE], ao=0.015)
 
@@ -168,6 +179,25 @@ def make_scot():
     parts.append(K.box("mag_base", (-0.057, -0.116, -0.0145), (0.002, -0.106, 0.0145),
                        C.GUN_POLYMER, bevel=0.002, bone="mag"))
     parts.append(K.cyl("round", (-0.028, 0.0, 0), 0.028, 0.0045, C.BRASS, segs=8, bone="mag"))
+    # Controls on the frame: slide stop, takedown lever, magazine release, a beavertail.
+    parts.append(K.prism("slide_stop", [(0.02, 0.0), (0.075, 0.0), (0.078, 0.006), (0.03, 0.008)],
+                         0.003, C.GUN_METAL, x=0.0135))
+    parts.append(K.cyl("takedown", (0.1, -0.004, 0.0125), 0.004, 0.005, C.GUN_METAL, axis="x",
+                       segs=8))
+    parts.append(K.cyl("mag_release", (0.014, -0.024, 0.015), 0.003, 0.005, C.GUN_METAL,
+                       axis="x", segs=8))
+    parts.append(K.prism("beavertail", [(-0.036, 0.006), (-0.03, -0.004), (-0.05, -0.008),
+                                        (-0.056, -0.002)], 0.024, C.GUN_POLYMER, bevel=0.002))
+    parts.append(K.box("extractor", (0.05, 0.03, -0.0142), (0.075, 0.034, -0.0134), C.GUN_METAL,
+                       bone="slide"))
+    for i in range(4):
+        f = 0.105 + i * 0.015
+        parts.append(K.box(f"rail_slot{i}", (f, -0.0262, -0.0102), (f + 0.006, -0.0238, 0.0102),
+                           C.GUN_RUBBER))
+    for side in (-1, 1):
+        parts.append(K.box(f"dot{side}", (-0.024, 0.046, side * 0.0048), (-0.023, 0.048,
+                                                                             side * 0.0058),
+                           C.MEDICAL_WHITE, bone="slide"))
     bones = [("root", (0, 0, 0), (0.05, 0, 0), None),
              ("slide", (0.0, BORE, 0), (0.05, BORE, 0), "root"),
              ("mag", (-0.025, -0.05, 0), (-0.025, -0.1, 0), "root")]
