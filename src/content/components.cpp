@@ -88,6 +88,7 @@ void read_body(ObjectBuilder& b, const Json& j, SceneObject& o) {
 void read_mesh(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "mesh");
     MeshRenderer m;
+    m.model = s.text("model", "");
     m.shape = static_cast<MeshShape>(
         s.choice("shape", {"box", "sphere", "capsule", "cylinder", "cone", "plane"}, 0));
     m.size = positive_size(s, "size");
@@ -96,6 +97,7 @@ void read_mesh(ObjectBuilder& b, const Json& j, SceneObject& o) {
     m.visible = s.flag("visible", true);
     s.done();
     MeshRenderer& r = o.add<MeshRenderer>();
+    r.model = m.model;
     r.shape = m.shape, r.size = m.size, r.offset = m.offset, r.material = m.material;
     r.visible = m.visible;
 }

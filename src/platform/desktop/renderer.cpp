@@ -46,6 +46,7 @@ bool Renderer::init(std::string& error) {
     grain_program_ =
         build_program(shaders::kFullscreenVertex, shaders::kGrainFragment, "grain", error);
     if (!mesh_program_ || !sky_program_ || !grain_program_) return false;
+    if (!models_.init(error)) return false;
     glGenVertexArrays(1, &empty_vao_);
     for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
         MeshBuffers& m = meshes_[k];
@@ -142,8 +143,8 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
             std::copy(in.model.m, in.model.m + 16, data[i].model);
             data[i].color[0] = in.color.r, data[i].color[1] = in.color.g;
             data[i].color[2] = in.color.b, data[i].color[3] = in.color.a;
-            data[i].extra[0] = in.emissive,
-            data[i].extra[1] = data[i].extra[2] = data[i].extra[3] = 0;
+            data[i].extra[0] = in.emissive, data[i].extra[1] = in.rim;
+            data[i].extra[2] = data[i].extra[3] = 0;
         }
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(GpuInstance));
@@ -161,6 +162,21 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         ++draw_calls_;
     }
     glBindVertexArray(0);
+
+    // Models, one instanced call per model.
+    SceneLighting light;
+    light.view_proj = f.view_proj;
+    light.eye = f.eye;
+    light.moon_dir = normalized(f.moon_dir);
+    light.moon_color = f.moon_color;
+    light.ambient = {rs.ambient_color.r * amb, rs.ambient_color.g * amb, rs.ambient_color.b * amb};
+    light.light_count = n;
+    light.light_pos = pos;
+    light.light_color = col;
+    light.fog_color = rs.fog_color;
+    light.fog_density = rs.fog ? rs.fog_density : 0.0f;
+    light.night_vision = nv;
+    draw_calls_ += models_.draw(f.models, f.joints, light);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 

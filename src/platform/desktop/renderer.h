@@ -1,11 +1,12 @@
-// The forward renderer: sky, instanced flat-shaded meshes with moonlight, point lights, ambient
-// and fog, and the night-vision grain. Needs a current OpenGL 3.3 core context.
+// The forward renderer: sky, instanced flat-shaded meshes and skinned models with moonlight,
+// point lights, ambient, fog and a rim light on figures, and the night-vision grain. Needs a
+// current OpenGL 3.3 core context.
 #pragma once
-
-#include "platform/desktop/gl_api.h"
 
 #include <string>
 
+#include "platform/desktop/gl_api.h"
+#include "platform/desktop/model_renderer.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/render/render.h"
 
@@ -34,6 +35,7 @@ class Renderer {
     MeshBuffers meshes_[static_cast<size_t>(UnitMesh::Count)];
     GLuint mesh_program_ = 0, sky_program_ = 0, grain_program_ = 0, empty_vao_ = 0;
     int draw_calls_ = 0;
+    ModelRenderer models_;
 };
 
 }  // namespace zd::gfx

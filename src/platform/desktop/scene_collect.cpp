@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/anim/animation_controller.h"
+#include "platform/log.h"
+#include "platform/ui/ui.h"
 
 namespace zd::gfx {
 
@@ -63,13 +65,41 @@ void add_mesh(FrameScene& out, const Mat4& world, const MeshRenderer& m) {
     }
 }
 
-void add_parts(FrameScene& out, const Mat4& world, const std::vector<FigurePart>& parts) {
+void add_parts(FrameScene& out, const Mat4& world, const std::vector<FigurePart>& parts,
+               float rim) {
     for (const FigurePart& p : parts)
         out.instances[slot(p.shape == FigurePart::Box ? UnitMesh::Box : UnitMesh::Sphere)]
-            .push_back({world * p.local, p.color, p.emissive});
+            .push_back({world * p.local, p.color, p.emissive, rim});
 }
 
 }  // namespace
+
+ModelLibrary& SceneCollector::models() {
+    if (!library_) library_ = std::make_shared<ModelLibrary>();
+    return *library_;
+}
+
+void SceneCollector::add_model(FrameScene& out, const SceneObject& o, const Model& m,
+                               const Mat4& world, float rim, float dt, bool preview) {
+    ModelInstance mi;
+    mi.model = &m;
+    mi.world = world;
+    mi.rim = rim;
+    mi.object = &o;
+    if (m.skinned()) {
+        const AnimationController* a = controller_of(o);
+        Animated& st = animators_[&o];
+        st.seen = frame_;
+        const std::string rig = a && !preview ? a->rig : std::string("preview");
+        st.animator.update(m, clips_.find(m.name, rig), preview ? nullptr : a, dt);
+        mi.clip = st.animator.clip();
+        mi.joint_base = static_cast<int>(out.joints.size());
+        std::vector<Mat4> skin;
+        st.animator.pose(m, skin);
+        out.joints.insert(out.joints.end(), skin.begin(), skin.end());
+    }
+    (preview ? out.previews : out.models).push_back(mi);
+}
 
 size_t FrameScene::instance_count() const {
     size_t n = 0;
@@ -78,7 +108,15 @@ size_t FrameScene::instance_count() const {
 }
 
 void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead) {
-    if (scene_ != &scene) figures_.clear(), scene_ = &scene;
+    if (scene_ != &scene) figures_.clear(), animators_.clear(), scene_ = &scene;
+    if (!clips_read_) {
+        clips_read_ = true;
+        std::string error;
+        if (!clips_.load(models().folder() + "/clips.json", error))
+            report_error("models: " + error);
+    }
+    ++frame_;
+    preview_turn_ = std::fmod(preview_turn_ + dt * 40, 360.0f);
     out = FrameScene{};
     const Camera* best = nullptr;
     const AnimationController* cam_anim = nullptr;
@@ -159,21 +197,44 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     for (size_t i = 0; i < lights.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
         out.lights.push_back(lights[i].light);
 
+    ModelLibrary& lib = models();
     for (const SceneObject* o : figures) {
         Mat4 world = pose_matrix(o->position() + ahead(o), o->rotation(), o->lossy_scale());
-        if (auto* m = o->get<MeshRenderer>(); m && m->visible) add_mesh(out, world, *m);
+        if (auto* m = o->get<MeshRenderer>(); m && m->visible) {
+            if (const Model* model = m->model.empty() ? nullptr : lib.get(m->model))
+                add_model(out, *o, *model, world * pose_matrix(m->offset, Quat{}), 0, dt);
+            else
+                add_mesh(out, world, *m);
+        }
         auto* skin = o->get<SkinnedMesh>();
         if (!skin || !skin->visible) continue;
         const AnimationController* anim = controller_of(*o);
         std::string rig = anim ? anim->rig : std::string("zombie");
+        const bool arms = rig == "player_arms" || skin->mesh == "arms";
+        if (const Model* model = lib.get(skin->mesh)) {
+            // Figures stand at the height the scene gives them; the arms keep their own size.
+            const float tall = model->bounds_max.y - std::min(model->bounds_min.y, 0.0f);
+            const float k = arms || tall < 0.1f ? 1.0f : skin->height / tall;
+            if (o->get<UiRect>()) {
+                add_model(out, *o, *model,
+                          pose_matrix({}, Quat::euler(0, preview_turn_, 0), {k, k, k}), 0, dt,
+                          true);
+                continue;
+            }
+            add_model(out, *o, *model, world * pose_matrix({}, Quat{}, {k, k, k}), arms ? 0 : 1,
+                      dt);
+            continue;
+        }
         FigureState& st = figures_[skin];
         advance_figure(st, rig, anim, dt);
-        if (rig == "player_arms" || skin->mesh == "arms")
-            add_parts(out, world, build_arms(anim, st, skin->material.color));
+        if (arms)
+            add_parts(out, world, build_arms(anim, st, skin->material.color), 0);
         else
             add_parts(out, world,
-                      build_figure(skin->mesh, skin->height, skin->material.color, st.pose));
+                      build_figure(skin->mesh, skin->height, skin->material.color, st.pose), 1);
     }
+    for (auto it = animators_.begin(); it != animators_.end();)
+        it = it->second.seen == frame_ ? std::next(it) : animators_.erase(it);
     out.hit_flash = std::clamp(out.hit_flash, 0.0f, 1.0f);
 }
 

@@ -5,12 +5,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/anim/animator.h"
 #include "platform/desktop/figures.h"
-#include "platform/render/mat4.h"
 #include "platform/desktop/meshes.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mat4.h"
+#include "platform/render/model.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
 
@@ -20,6 +23,19 @@ struct Instance {
     Mat4 model;
     Color color;
     float emissive = 0;
+    float rim = 0;
+};
+
+// One drawn model: all instances of a model go out in one instanced call.
+struct ModelInstance {
+    const Model* model = nullptr;
+    Mat4 world;
+    Color tint{1, 1, 1, 1};
+    float emissive = 0;
+    float rim = 0;        // 0..1: the cold edge light that keeps figures off the night
+    int joint_base = -1;  // first of its skin matrices in FrameScene::joints; -1: not skinned
+    const Clip* clip = nullptr;           // the clip it plays (null: the rest pose or static)
+    const SceneObject* object = nullptr;  // the object carrying the mesh
 };
 
 struct PointLight {
@@ -32,6 +48,11 @@ constexpr int kMaxPointLights = 8;
 
 struct FrameScene {
     std::array<std::vector<Instance>, static_cast<size_t>(UnitMesh::Count)> instances;
+    std::vector<ModelInstance> models;
+    std::vector<Mat4> joints;  // skin matrices of every skinned model instance
+    // Models shown inside a UI panel (an object with both a UI rectangle and a skinned mesh),
+    // each drawn turning in its own picture; `world` turns it about its feet.
+    std::vector<ModelInstance> previews;
     std::vector<PointLight> lights;       // nearest first, at most kMaxPointLights
     Vec3 moon_dir{0.35f, -0.75f, 0.55f};  // the way the moonlight travels
     Color moon_color{0.32f, 0.36f, 0.5f, 1};
@@ -62,9 +83,25 @@ class SceneCollector {
     // that far along their velocity so motion stays smooth when frames and physics steps
     // do not line up.
     void collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead = 0);
+    // The models to draw with (shared so a new collector keeps the loaded ones); by default the
+    // game's content/models.
+    void use_models(std::shared_ptr<ModelLibrary> library) { library_ = std::move(library); }
+    ModelLibrary& models();
 
   private:
+    void add_model(FrameScene& out, const SceneObject& o, const Model& m, const Mat4& world,
+                   float rim, float dt, bool preview = false);
     const Scene* scene_ = nullptr;
+    std::shared_ptr<ModelLibrary> library_;
+    ClipTable clips_;
+    bool clips_read_ = false;
+    struct Animated {
+        Animator animator;
+        unsigned seen = 0;
+    };
+    std::map<const void*, Animated> animators_;
+    unsigned frame_ = 0;
+    float preview_turn_ = 0;
     std::map<const void*, FigureState> figures_;
     std::map<const SceneObject*, Vec3> lead_;
     float bob_phase_ = 0;

@@ -3,7 +3,8 @@
 
 namespace zd::gfx::shaders {
 
-// Flat-shaded instanced meshes: moonlight, point lights, ambient, exponential fog.
+// Flat-shaded instanced meshes: moonlight, point lights, ambient, exponential fog, and a rim
+// light on figures (instance extra.y).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -18,6 +19,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out float v_emissive;
+out float v_rim;
 void main() {
     mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
     vec4 world = model * vec4(a_pos, 1.0);
@@ -25,6 +27,7 @@ void main() {
     v_normal = transpose(inverse(mat3(model))) * a_normal;
     v_color = a_color;
     v_emissive = a_extra.x;
+    v_rim = a_extra.y;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -34,6 +37,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in float v_emissive;
+in float v_rim;
 uniform vec3 u_eye;
 uniform vec3 u_moon_dir;
 uniform vec3 u_moon_color;
@@ -62,12 +66,63 @@ void main() {
     vec3 c = v_color.rgb * light + v_color.rgb * v_emissive;
     float fog = exp(-u_fog_density * length(v_world - u_eye));
     c = mix(u_fog_color, c, max(fog, v_emissive * 0.6));
+    // Rim: a cold edge where the surface turns away from the eye, kept through the fog so a
+    // figure's outline reads against the night at ten metres.
+    float facing = clamp(dot(n, normalize(u_eye - v_world)), 0.0, 1.0);
+    c += vec3(0.30, 0.38, 0.55) * v_rim * pow(1.0 - facing, 2.0) * max(fog, 0.45);
     if (u_night_vision > 0.5) {
         float l = dot(c, vec3(0.3, 0.59, 0.11));
         c = vec3(0.2, 1.0, 0.3) * pow(clamp(l * 2.5, 0.0, 1.0), 0.75);
     }
     // Display gamma: keeps the dark night readable.
     frag = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 1.5)), 1.0);
+}
+)";
+
+// Models: vertex colours, a per-vertex glow, GPU skinning from a joint texture (four texels a
+// matrix, 64 matrices a row), and a cold rim light that keeps figures standing off the night.
+inline constexpr const char* kModelVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_m0;
+layout(location = 3) in vec4 a_m1;
+layout(location = 4) in vec4 a_m2;
+layout(location = 5) in vec4 a_m3;
+layout(location = 6) in vec4 a_color;
+layout(location = 7) in vec4 a_extra;
+layout(location = 8) in vec4 a_vcolor;
+layout(location = 9) in vec4 a_joints;
+layout(location = 10) in vec4 a_weights;
+layout(location = 11) in float a_glow;
+uniform mat4 u_view_proj;
+uniform highp sampler2D u_joints;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out float v_emissive;
+out float v_rim;
+mat4 joint_matrix(int i) {
+    ivec2 at = ivec2((i - (i / 64) * 64) * 4, i / 64);
+    return mat4(texelFetch(u_joints, at, 0), texelFetch(u_joints, at + ivec2(1, 0), 0),
+                texelFetch(u_joints, at + ivec2(2, 0), 0), texelFetch(u_joints, at + ivec2(3, 0), 0));
+}
+void main() {
+    mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+    if (a_extra.z >= 0.0) {
+        int base = int(a_extra.z + 0.5);
+        mat4 skin = a_weights.x * joint_matrix(base + int(a_joints.x + 0.5));
+        if (a_weights.y > 0.0) skin += a_weights.y * joint_matrix(base + int(a_joints.y + 0.5));
+        if (a_weights.z > 0.0) skin += a_weights.z * joint_matrix(base + int(a_joints.z + 0.5));
+        if (a_weights.w > 0.0) skin += a_weights.w * joint_matrix(base + int(a_joints.w + 0.5));
+        model = model * skin;
+    }
+    vec4 world = model * vec4(a_pos, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(model) * a_normal;
+    v_color = a_vcolor * a_color;
+    v_emissive = max(a_glow, a_extra.x);
+    v_rim = a_extra.y;
+    gl_Position = u_view_proj * world;
 }
 )";
 

@@ -1,5 +1,6 @@
 // What the game tells the renderer: scene-wide settings, cameras, lights, meshes and materials.
-// Art is made in code: every mesh is a primitive shape, flat-shaded.
+// Meshes are models (content/models/<name>.glb, see platform/render/model.h) or, for objects
+// without one, primitive shapes.
 #pragma once
 
 #include <string>
@@ -49,6 +50,9 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 class MeshRenderer : public Component {
   public:
+    // A model drawn at its own size, at `offset`, instead of the shape; when empty or when the
+    // model cannot be loaded, the shape is drawn.
+    std::string model;
     MeshShape shape = MeshShape::Box;
     Vec3 size{1, 1, 1};  // full extents along x, y, z
     Vec3 offset;         // local offset of the mesh from the object
@@ -56,11 +60,14 @@ class MeshRenderer : public Component {
     bool visible = true;
 };
 
-// The skinned body of a figure: an articulated low-poly model posed by the animation
-// controller of its object or an ancestor. Swapping `mesh` changes the model (skins).
+// The skinned body of a figure: the model content/models/<mesh>.glb, scaled to `height`, its
+// clips chosen by the animation controller of its object or an ancestor (content/models/
+// clips.json). Swapping `mesh` changes the model (skins). A name with no model file falls back to
+// the procedural figure of that build ("zombie", "piggy", "gorilla", "foxy", "police", "arms").
+// On an object that also has a UI rectangle, the model is shown turning inside that rectangle.
 class SkinnedMesh : public Component {
   public:
-    std::string mesh = "zombie";  // "zombie", "piggy", "gorilla", "foxy", "police", "arms"...
+    std::string mesh = "zombie";
     Material material;
     float height = 1.8f;
     bool visible = true;
