@@ -10,7 +10,9 @@
 
 namespace zd {
 
-DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {}
+DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {
+    collector_.use_models(models_);
+}
 
 DesktopSession::~DesktopSession() {
     painter_.release_pictures();
@@ -82,6 +84,7 @@ void DesktopSession::on_scene(Scene& s) {
     layout_ = UiLayout{};
     touch_.set_layout(&layout_);
     collector_ = gfx::SceneCollector{};
+    collector_.use_models(models_);  // loaded models outlive scenes
     if (warmup_) warmup_->add(clip_names_in(s));
     next_warmup_scan_ = time_ + 2;
     std::vector<std::string> missing = bindings_->resolve(s);
@@ -142,10 +145,26 @@ void DesktopSession::draw() {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
+    draw_previews(dl, w, h);
     quit_prompt_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
                       static_cast<float>(h));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// Models shown in UI panels: each drawn into its own picture, laid over its panel.
+void DesktopSession::draw_previews(ImDrawList& dl, int w, int h) {
+    for (const gfx::ModelInstance& p : frame_.previews) {
+        const UiNode* node = layout_.find(p.object);
+        if (!node || node->box.w < 2 || node->box.h < 2) continue;
+        GLuint tex = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
+                                            static_cast<int>(node->box.h), w, h);
+        if (!tex) continue;
+        const UiBox& b = node->box;
+        // GL pictures start at the bottom row: flip v.
+        dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(b.x, b.y),
+                    ImVec2(b.x + b.w, b.y + b.h), ImVec2(0, 1), ImVec2(1, 0));
+    }
 }
 
 Image DesktopSession::capture() {

@@ -57,6 +57,11 @@ class DesktopSession {
     const UiLayout& layout() const { return layout_; }
     const gfx::FrameScene& frame_scene() const { return frame_; }
     int draw_calls() const { return renderer_.last_draw_calls(); }
+    // The models the frames are drawn with (tests give a folder of their own).
+    void use_models(std::shared_ptr<ModelLibrary> library) {
+        models_ = library;
+        collector_.use_models(std::move(library));
+    }
 
   private:
     void on_scene(Scene& s);
@@ -68,12 +73,14 @@ class DesktopSession {
     bool handle_quit_prompt(const SDL_Event& e);
     void sync_pointer();
     void draw();
+    void draw_previews(ImDrawList& dl, int w, int h);
     Vec2 mouse_px(int x, int y) const;
 
     Engine& engine_;
     Window window_;
     gfx::Renderer renderer_;
     gfx::SceneCollector collector_;
+    std::shared_ptr<ModelLibrary> models_ = std::make_shared<ModelLibrary>();
     gfx::FrameScene frame_;
     UiPainter painter_;
     UiLayout layout_;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/anim/animation_controller.h"
-#include "platform/render/mat4.h"
 #include "platform/math.h"
+#include "platform/render/mat4.h"
 
 namespace zd::gfx {
 

@@ -1,9 +1,9 @@
 // Small OpenGL helpers (GLES 3.0 subset): shader programs and error text.
 #pragma once
 
-#include "platform/desktop/gl_api.h"
-
 #include <string>
+
+#include "platform/desktop/gl_api.h"
 
 namespace zd::gfx {
 

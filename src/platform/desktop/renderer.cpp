@@ -1,5 +1,7 @@
 #include "platform/desktop/renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/desktop/gl_util.h"
@@ -33,6 +35,11 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertices);
         glDeleteBuffers(1, &m.instances);
+    }
+    for (auto& [key, t] : previews_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
     }
     glDeleteVertexArrays(1, &empty_vao_);
     glDeleteProgram(mesh_program_);
@@ -194,6 +201,76 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         ++draw_calls_;
     }
     glUseProgram(0);
+}
+
+GLuint Renderer::draw_preview(const ModelInstance& p, const std::vector<Mat4>& joints, int width,
+                              int height, int window_width, int window_height) {
+    if (!p.model || width <= 0 || height <= 0) return 0;
+    Target& t = previews_[p.object];
+    if (t.width != width || t.height != height) {
+        if (!t.fbo) {
+            glGenFramebuffers(1, &t.fbo);
+            glGenTextures(1, &t.color);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.width = width, t.height = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return 0;
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Frame the whole body from the front, a little above its middle.
+    const Model& m = *p.model;
+    Vec3 lo = transform_point(p.world, m.bounds_min), hi = transform_point(p.world, m.bounds_max);
+    const float tall = std::max(std::fabs(hi.y - lo.y), 0.1f);
+    const float fov = 30, aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float half = std::max(tall * 0.56f, tall * 0.5f / aspect);
+    const float dist = half / std::tan(fov * 3.14159265f / 360.0f) + 0.5f;
+    const Vec3 eye{0, std::min(lo.y, hi.y) + tall * 0.5f, dist};
+    const Quat look = Quat::euler(0, 180, 0);
+    SceneLighting light;
+    light.view_proj = perspective(fov, aspect, 0.05f, dist + 10) * view_matrix(eye, look);
+    light.eye = eye;
+    light.moon_dir = normalized(Vec3{0.4f, -0.6f, -0.7f});
+    light.moon_color = {0.9f, 0.88f, 0.82f, 1};
+    light.ambient = {0.42f, 0.44f, 0.5f};
+    float none[kMaxPointLights * 4] = {};
+    light.light_pos = light.light_color = none;
+    light.fog_color = {0, 0, 0, 1};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    models_.draw({p}, joints, light);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_width, window_height);
+    return t.color;
 }
 
 }  // namespace zd::gfx

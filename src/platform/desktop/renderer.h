@@ -3,6 +3,7 @@
 // current OpenGL 3.3 core context.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/desktop/gl_api.h"
@@ -25,6 +26,11 @@ class Renderer {
               float time);
     // Draw calls issued by the last draw (meshes, sky and overlays).
     int last_draw_calls() const { return draw_calls_; }
+    // Draws a UI panel's model (FrameScene::previews) into its own picture of `width` x `height`
+    // pixels, framed whole and lit like a studio, on a clear background; returns the texture
+    // (0 if it cannot be made). Leaves the window's framebuffer bound.
+    GLuint draw_preview(const ModelInstance& preview, const std::vector<Mat4>& joints, int width,
+                        int height, int window_width, int window_height);
 
   private:
     struct MeshBuffers {
@@ -36,6 +42,11 @@ class Renderer {
     GLuint mesh_program_ = 0, sky_program_ = 0, grain_program_ = 0, empty_vao_ = 0;
     int draw_calls_ = 0;
     ModelRenderer models_;
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    std::map<const void*, Target> previews_;
 };
 
 }  // namespace zd::gfx

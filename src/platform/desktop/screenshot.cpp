@@ -1,9 +1,10 @@
 #include "platform/desktop/screenshot.h"
 
-#include "platform/desktop/gl_api.h"
 #include <stb_image_write.h>
 
 #include <cstring>
+
+#include "platform/desktop/gl_api.h"
 
 namespace zd {
 
