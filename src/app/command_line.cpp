@@ -160,6 +160,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
     f.bindings = app.add_option("--bindings", o.bindings,
                                 "Window: key and gamepad bindings file "
                                 "(default: bindings.json in the content folder)");
+    app.add_option("--record-audio", o.record_audio,
+                   "Write what the mixer plays to a WAV file (in a window or headless)");
     try {
         app.parse(argc, argv);
         check_options(f, o);

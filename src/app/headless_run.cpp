@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/launch_aids.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/log.h"
 
 namespace zd {
 
@@ -35,9 +37,36 @@ int run_headless(Engine& e, const Options& o) {
     const float dt = static_cast<float>(o.dt);
     const long total = headless_frame_count(o);
     long frames = 0;
+    // --record-audio: the mixer runs at the game's pace and writes what it would play.
+    std::unique_ptr<Mixer> mixer;
+    AudioRecorder recorder;
+    if (!o.record_audio.empty()) {
+        mixer = std::make_unique<Mixer>();
+        std::string error;
+        if (!recorder.open(o.record_audio, *mixer, error)) {
+            report_error(error);
+            return 2;
+        }
+        e.audio.set_backend(mixer.get());
+        e.audio.clip_seconds = [m = mixer.get()](const std::string& n) {
+            return m->clip_seconds(n);
+        };
+    }
     while (frames < total && !e.app.quit_requested() && e.scene()) {
         e.frame(dt);
         ++frames;
+        if (mixer) {
+            Vec3 at;
+            Quat facing;
+            if (e.scene()) listener_pose(*e.scene(), at, facing);
+            mixer->update(e.audio, at, facing);
+            mixer->render(o.dt);
+        }
+    }
+    if (mixer) {  // the file is complete, and the engine no longer points at the mixer
+        recorder.close();
+        e.audio.set_backend(nullptr);
+        e.audio.clip_seconds = nullptr;
     }
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();

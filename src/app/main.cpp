@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         window.frames = o.frames;
         window.seconds = o.seconds;
         window.screenshot = o.screenshot;
+        window.record_audio = o.record_audio;
         window.pictures = zd::content_dir() + "/pictures";
         zd::DesktopRun run = zd::run_desktop(engine, window);
         if (run.played && o.bounded())

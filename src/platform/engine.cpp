@@ -77,6 +77,7 @@ void Engine::frame(float unscaled_dt) {
     clock.set_in_fixed_step(false);
 
     s.run_late_creations();
+    audio.start_awaiting_sources();
     s.run_frame_hooks();
     s.run_due_destructions(clock.time_since_start());
     input.end_frame();

@@ -1,8 +1,9 @@
 // The engine: one game's worth of services and the frame loop.
 //
 // Frame order: input (the frontend fills it before calling frame) -> fixed physics steps
-// (0.02 s of scaled time each, with contact hooks) -> late creation hooks due -> frame hooks ->
-// delayed destructions due -> scene change requested this frame -> render (the frontend).
+// (0.02 s of scaled time each, with contact hooks) -> late creation hooks due -> sounds that play
+// on awake start -> frame hooks -> delayed destructions due -> scene change requested this frame ->
+// render (the frontend).
 #pragma once
 
 #include <functional>

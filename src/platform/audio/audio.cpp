@@ -27,6 +27,25 @@ void AudioSystem::record(PlayRecord r) {
     plays_.push_back(std::move(r));
 }
 
+void AudioSystem::forget(AudioSource* s) {
+    awaiting_.erase(std::remove(awaiting_.begin(), awaiting_.end(), s), awaiting_.end());
+}
+
+void AudioSystem::start_awaiting_sources() {
+    if (awaiting_.empty()) return;
+    std::vector<AudioSource*> due;
+    for (auto it = awaiting_.begin(); it != awaiting_.end();) {
+        if ((*it)->object().active_in_hierarchy()) {
+            due.push_back(*it);
+            it = awaiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (AudioSource* s : due)
+        if (s->play_on_awake) s->play();
+}
+
 void AudioSource::play() {
     if (!clip) return;
     AudioSystem& audio = engine_audio();
@@ -56,10 +75,13 @@ bool AudioSource::is_playing() const {
     return time_since_start() - started_ < seconds;
 }
 
-void AudioSource::on_attach() {}
+void AudioSource::on_attach() {
+    if (has_engine()) engine_audio().await(this);
+}
 
 void AudioSource::on_detach() {
     playing_ = false;
+    if (has_engine()) engine_audio().forget(this);
     if (engine_audio().backend()) engine_audio().backend()->source_gone(*this);
 }
 

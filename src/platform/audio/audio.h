@@ -1,8 +1,9 @@
-// Audio: clips named for the synthesiser, sources carried by scene objects, one-shot playback
-// layered over whatever a source already plays, and a mixer of named float parameters in decibels
-// ("Master", "Music", "Sfx"; -80 is silent, 0 is full volume).
+// Audio: clips known by name (recordings under content/audio/ or the synthesiser's families, see
+// clip_library.h), sources carried by scene objects, one-shot playback layered over whatever a
+// source already plays, a mixer of named float parameters in decibels ("Master", "Music", "Sfx";
+// -80 is silent, 0 is full volume), and the place's acoustics (its reverb).
 //
-// The headless backend only records plays; the desktop backend mixes the synthesised PCM.
+// With no backend the plays are only recorded; the mixer (mixer.h) plays them.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace zd {
 
-// A sound clip, known by its name ("shot_ak47", "roar_2"); an empty name is no clip.
+// A sound clip, known by its name ("shot_ak47", "music_menu"); an empty name is no clip.
 struct AudioClip {
     std::string name;
     explicit operator bool() const { return !name.empty(); }
@@ -42,8 +43,18 @@ class AudioBackend {
     virtual void source_gone(const AudioSource& /*source*/) {}
 };
 
+// How the place sounds: the share of the world's sounds sent to its reverb (0 dry .. 1) and how
+// long that reverb rings (seconds to fall by 60 dB).
+struct Acoustics {
+    float reverb_send = 0;
+    float reverb_seconds = 1.0f;
+    bool operator==(const Acoustics&) const = default;
+};
+
 class AudioSystem {
   public:
+    Acoustics acoustics;
+
     // Mixer parameters, in decibels.
     void set_mixer(const std::string& name, float db) { mixer_[name] = db; }
     float mixer(const std::string& name) const;
@@ -62,7 +73,14 @@ class AudioSystem {
 
     void record(PlayRecord r);
 
+    // Sources marked play_on_awake start in the first frame their object is active, after the
+    // frame's late creations (the engine calls this; a source waits while it is inactive).
+    void start_awaiting_sources();
+    void await(AudioSource* s) { awaiting_.push_back(s); }
+    void forget(AudioSource* s);
+
   private:
+    std::vector<AudioSource*> awaiting_;
     std::map<std::string, float> mixer_;
     std::vector<PlayRecord> plays_;
     AudioBackend* backend_ = nullptr;

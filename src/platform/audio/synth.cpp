@@ -1,5 +1,5 @@
 // Clip synthesis: the building blocks, the name parsing and the finishing every clip gets
-// (no DC, fades, loudness). The recipes of the families are in synth_recipes.cpp.
+// (no DC, fades, loudness), and the list of families the game has added.
 
 #include "platform/audio/synth.h"
 
@@ -347,6 +347,27 @@ void echo(Canvas& c, float delay, float feedback, int taps, float lowpass_hz) {
     }
 }
 
+namespace {
+std::vector<Family>& registered() {
+    static std::vector<Family> list;
+    return list;
+}
+}  // namespace
+
+void add_family(Family family) {
+    std::vector<Family>& list = registered();
+    for (Family& f : list)
+        if (std::string_view(f.name) == family.name) {
+            f = std::move(family);
+            return;
+        }
+    list.push_back(std::move(family));
+}
+
+const std::vector<Family>& families() {
+    return registered();
+}
+
 }  // namespace synth
 
 namespace {
@@ -472,6 +493,7 @@ PcmClip synthesize_clip(std::string_view name) {
     clip.sample_rate = kRate;
     clip.samples = std::move(canvas.s);
     clip.loopable = family && family->loop;
+    clip.ducks_music = family && family->ducks_music;
     if (clip.loopable) {
         settle_loop(clip.samples);
     } else {
@@ -480,6 +502,10 @@ PcmClip synthesize_clip(std::string_view name) {
     }
     normalise(clip.samples, family ? family->peak : 0.25f);
     return clip;
+}
+
+bool synth_knows(std::string_view name) {
+    return find_family(parse(name).family) != nullptr;
 }
 
 std::vector<std::string> clip_families() {

@@ -1,13 +1,15 @@
 #pragma once
 
-// The game ships no audio files: every clip is synthesised from its name.
+// The synthesiser: clips made from their names by recipes. The engine knows no sound names of its
+// own: the game adds its families of sound (add_family) before the first clip is asked for.
 //
 // A clip name is `family` or `family_kind` or `family_kind_variant`, e.g. "shot_ak47",
 // "shot_ak47_2", "roar_3", "rage_gorilla", "radio_newwave_1". The family (text before the first
 // '_') picks the recipe; a kind the family knows (the second word, see clip_kinds) picks a
 // preset within it ("ak47", "gorilla", "flesh"); the whole name, hashed, seeds the variations
 // (pitch, length, noise colour, envelope), so "roar_1", "roar_2" ... sound clearly different.
-// Names are read case-insensitively. An unknown family gives a short soft click, never an error.
+// Names are read case-insensitively. A name no family knows gives a short soft click (the mixer
+// reports it as an error; see clip_library.h).
 //
 // Deterministic: the same name always gives the same samples (no clock, no global random state).
 
@@ -26,6 +28,7 @@ struct PcmClip {
     // on into the first without a seam, and both ends sit on a quiet zero crossing instead of
     // a fade.
     bool loopable = false;
+    bool ducks_music = false;  // see synth::Family::ducks_music
     float seconds() const;
 };
 
@@ -38,8 +41,10 @@ std::vector<std::string> clip_families();
 // "scot", "eagle", "smg", "ak47", ...; empty for a family without presets or an unknown family.
 std::vector<std::string> clip_kinds(std::string_view family);
 
-// Building blocks shared by the recipes (synth.cpp, synth_recipes.cpp). Callers only need the
-// functions above.
+// True when a registered family makes this name (its family word is known).
+bool synth_knows(std::string_view name);
+
+// Building blocks for the recipes (the game's are in src/audio/sound_recipes.cpp).
 namespace synth {
 
 constexpr int kRate = 22050;
@@ -147,7 +152,12 @@ struct Family {
     float peak;  // loudness the clip is normalised to
     bool loop;   // made to repeat (see PcmClip::loopable)
     std::vector<const char*> kinds;
+    bool ducks_music = false;  // the music dips under it (explosions)
 };
+// Adds a family, replacing one of the same name. Call before clips are made (not thread-safe
+// against synthesize_clip).
+void add_family(Family family);
+// The families added so far, in the order they were added.
 const std::vector<Family>& families();
 
 }  // namespace synth

@@ -11,15 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scene/scene.h"
+#include "platform/audio/scene_clips.h"
 
 namespace zd {
 
 class Mixer;
-
-// Every clip name the scene's live objects mention: audio sources' clips and the AudioClip fields
-// of their behaviours.
-std::vector<std::string> clip_names_in(Scene& scene);
 
 class ClipWarmup {
   public:

@@ -42,6 +42,7 @@ DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
     config.pictures_dir = o.pictures;
+    config.record_audio = o.record_audio;
     std::string error;
     if (!session.open(config, error)) {
         report_error(error);

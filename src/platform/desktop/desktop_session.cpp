@@ -17,6 +17,8 @@ DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {
 DesktopSession::~DesktopSession() {
     painter_.release_pictures();
     warmup_.reset();
+    recorder_.close();
+    if (paced_ && engine_.audio.backend() == paced_) engine_.audio.set_backend(nullptr);
     engine_.on_scene_loaded = previous_on_scene_;
     engine_.audio.clip_seconds = previous_clip_seconds_;
     if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
@@ -60,9 +62,18 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
         engine_.audio.set_backend(audio_.mixer());
         lengths = audio_.mixer();
     } else {
-        if (config.audio) report_error("no sound device (" + why + "); the game runs silent");
+        if (config.audio)
+            report_error("no sound device (" + why + "); the game runs silent" +
+                         (config.record_audio.empty() ? "" : ", still recorded to the file"));
         silent_lengths_ = std::make_unique<Mixer>();
         lengths = silent_lengths_.get();
+    }
+    if (!config.record_audio.empty()) {
+        if (!audio_.mixer()) {  // no device: the silent mixer plays, at the game's pace
+            paced_ = lengths;
+            engine_.audio.set_backend(paced_);
+        }
+        if (!recorder_.open(config.record_audio, *lengths, error)) return false;
     }
     engine_.audio.clip_seconds = [lengths](const std::string& n) {
         return lengths->clip_seconds(n);
@@ -117,6 +128,7 @@ void DesktopSession::step(float dt) {
     }
     sync_pointer();
     draw();
+    if (paced_) paced_->render(dt);
 }
 
 void DesktopSession::draw() {
@@ -129,7 +141,8 @@ void DesktopSession::draw() {
                            engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
         forget_scene();
-    if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
+    if (Mixer* m = audio_.mixer() ? audio_.mixer() : paced_)
+        m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
     if (Scene* s = engine_.scene())

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/audio/audio_recorder.h"
 #include "platform/desktop/bindings.h"
 #include "platform/desktop/clip_warmup.h"
 #include "platform/desktop/quit_prompt.h"
@@ -31,6 +32,7 @@ struct SessionConfig {
     bool audio = true;
     std::string bindings;      // a bindings file; empty: content/bindings.json
     std::string pictures_dir;  // the UI's pictures (NAME.png); empty: images are plain panels
+    std::string record_audio;  // a WAV file to write what the mixer plays to; empty: none
 };
 
 class DesktopSession {
@@ -97,6 +99,8 @@ class DesktopSession {
     std::function<void(Scene&)> previous_on_scene_;
     std::function<float(const std::string&)> previous_clip_seconds_;
     std::unique_ptr<Mixer> silent_lengths_;  // clip lengths when there is no sound device
+    Mixer* paced_ = nullptr;  // recording with no device: this mixer runs at the frames' pace
+    AudioRecorder recorder_;
     std::map<int, SDL_GameController*> pads_;
     std::set<std::string> reported_;      // scenes whose missing controls were already named
     std::unique_ptr<ClipWarmup> warmup_;  // after the mixers: stops before they go

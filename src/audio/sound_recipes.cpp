@@ -1,5 +1,7 @@
-// The recipes: one function per family of sound, drawing a clip from the kind word of its name
-// and the name's random numbers (see synth.h).
+// The game's sounds: one recipe per family of sound, drawing a clip from the kind word of its name
+// and the name's random numbers (see platform/audio/synth.h for how a name is read).
+
+#include "audio/sound_recipes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +9,10 @@
 
 #include "platform/audio/synth.h"
 
-namespace zd::synth {
+namespace zd {
 namespace {
+
+using namespace synth;
 
 bool is(std::string_view kind, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), kind) != names.end();
@@ -685,7 +689,9 @@ Canvas pickup(Take& t) {
 
 }  // namespace
 
-const std::vector<Family>& families() {
+namespace {
+
+const std::vector<Family>& game_families() {
     // "pistol" and "sniper" are also read, as "scot" and "m700".
     static const std::vector<const char*> kGuns = {"scot",    "eagle", "smg",  "ak47",
                                                    "shotgun", "m60",   "m700", "police"};
@@ -704,7 +710,12 @@ const std::vector<Family>& families() {
         {"step", step, 0.5f, false, {"dirt", "grass", "stone", "wood", "sand"}},
         {"hit", hit, 0.7f, false, {"flesh", "ground", "object", "metal", "wood"}},
         {"hurt", hurt, 0.8f, false, {}},
-        {"explosion", explosion, 0.95f, false, {"grenade", "barrel", "bomb", "gorilla", "piggy"}},
+        {"explosion",
+         explosion,
+         0.95f,
+         false,
+         {"grenade", "barrel", "bomb", "gorilla", "piggy"},
+         true},
         {"throw", throw_grenade, 0.6f, false, {}},
         {"heli", heli, 0.75f, true, {}},
         {"music", music, 0.55f, true, {}},
@@ -723,4 +734,14 @@ const std::vector<Family>& families() {
     return kFamilies;
 }
 
-}  // namespace zd::synth
+}  // namespace
+
+void register_game_sounds() {
+    static const bool done = [] {
+        for (const Family& f : game_families()) add_family(f);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace zd

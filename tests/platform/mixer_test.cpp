@@ -1,10 +1,12 @@
+#include "platform/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "platform/desktop/audio_mixer.h"
-#include "platform/desktop/clip_warmup.h"
+#include "audio/sound_recipes.h"
 #include "platform/engine.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
@@ -13,9 +15,10 @@ namespace zd {
 namespace {
 
 // Mixes at the clips' own rate so output samples line up with the clip's.
-class DesktopMixer : public ::testing::Test {
+class GameMixer : public ::testing::Test {
   protected:
-    DesktopMixer() : mixer(22050) {
+    GameMixer() : mixer(22050) {
+        register_game_sounds();
         engine.audio.set_backend(&mixer);
         scene = &engine.start_empty_scene("sound");
         SceneObject& o = scene->create("gun");
@@ -25,7 +28,7 @@ class DesktopMixer : public ::testing::Test {
         scene->flush_creations();
     }
     // The scene unloads with the engine, after the mixer: let its sources go quietly.
-    ~DesktopMixer() override { engine.audio.set_backend(nullptr); }
+    ~GameMixer() override { engine.audio.set_backend(nullptr); }
     // Peak of the left channel over the first `frames` output frames.
     float peak(int frames = 2048) {
         std::vector<float> out(static_cast<size_t>(frames) * 2);
@@ -47,7 +50,7 @@ class DesktopMixer : public ::testing::Test {
     AudioSource* source = nullptr;
 };
 
-TEST_F(DesktopMixer, GroupsScaleWhatPlaysInDecibels) {
+TEST_F(GameMixer, GroupsScaleWhatPlaysInDecibels) {
     const float full = clip_peak("shot_ak47") * 0.5f;
     struct Case {
         float master, sfx, music, gain;
@@ -68,13 +71,14 @@ TEST_F(DesktopMixer, GroupsScaleWhatPlaysInDecibels) {
         source->group = c.group;
         mixer.update(engine.audio, {}, {});
         source->play_one_shot({"shot_ak47"}, 0.5f);
-        EXPECT_NEAR(peak(), full * c.gain, 1e-3f)
+        const float trim = c.group == std::string("Music") ? Mixer::kMusicTrim : Mixer::kSfxTrim;
+        EXPECT_NEAR(peak(), full * c.gain * trim, 1e-3f)
             << "master " << c.master << " sfx " << c.sfx << " music " << c.music << " " << c.group;
         while (mixer.voice_count() > 0) peak(22050);
     }
 }
 
-TEST_F(DesktopMixer, OneShotsLayerOverEachOtherAndTheMainClip) {
+TEST_F(GameMixer, OneShotsLayerOverEachOtherAndTheMainClip) {
     const float one = clip_peak("roar_1") * 0.2f;  // three layered stay below the soft knee
     source->clip = {"roar_1"};
     source->volume = 0.2f;
@@ -82,15 +86,16 @@ TEST_F(DesktopMixer, OneShotsLayerOverEachOtherAndTheMainClip) {
     source->play_one_shot({"roar_1"});
     source->play_one_shot({"roar_1"});
     EXPECT_EQ(mixer.voice_count(), 3);
-    EXPECT_NEAR(peak(), 3 * one, 1e-3f);
+    EXPECT_NEAR(peak(), 3 * one * Mixer::kSfxTrim, 1e-3f);
     // play() again restarts the main clip rather than adding a voice; stop() ends only it.
     source->play();
     EXPECT_EQ(mixer.voice_count(), 3);
-    source->stop();
+    source->stop();  // the main clip fades out over a few milliseconds, then is gone
+    peak(1024);
     EXPECT_EQ(mixer.voice_count(), 2);
 }
 
-TEST_F(DesktopMixer, WorldSourcesFadeWithDistanceFromTheListener) {
+TEST_F(GameMixer, WorldSourcesFadeWithDistanceFromTheListener) {
     source->spatial = true;
     const float near_gain = Mixer::attenuation(1);
     EXPECT_FLOAT_EQ(near_gain, 1);
@@ -114,7 +119,7 @@ TEST_F(DesktopMixer, WorldSourcesFadeWithDistanceFromTheListener) {
     EXPECT_NEAR(heard_at({0, 0, -200}), close, 1e-4f);
 }
 
-TEST_F(DesktopMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
+TEST_F(GameMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
     source->clip = {"heli_rotor"};
     source->loop = true;
     source->play();
@@ -125,55 +130,20 @@ TEST_F(DesktopMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
     EXPECT_GT(peak(), 0);
 }
 
-TEST_F(DesktopMixer, APileOfLoudSoundsIsLimitedNotWrapped) {
+TEST_F(GameMixer, APileOfLoudSoundsIsLimitedNotWrapped) {
     for (int i = 0; i < 10; ++i) source->play_one_shot({"explosion_1"});
     float p = peak(8192);
-    EXPECT_GT(p, 0.9f);
-    EXPECT_LE(p, 1.0f);
+    EXPECT_GT(p, 0.85f);
+    EXPECT_LE(p, Mixer::kCeiling);
+    EXPECT_GT(mixer.stats().limited_samples, 0);
+    EXPECT_FLOAT_EQ(mixer.stats().peak, p);
 }
 
-TEST_F(DesktopMixer, ClipLengthsAreTheSynthesisedOnes) {
+TEST_F(GameMixer, ClipLengthsAreTheSynthesisedOnes) {
     EXPECT_FLOAT_EQ(mixer.clip_seconds("shot_ak47"), synthesize_clip("shot_ak47").seconds());
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(0), 1);
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(-80), 0);
     EXPECT_FLOAT_EQ(Mixer::db_to_gain(-200), 0);
-}
-
-}  // namespace
-}  // namespace zd
-
-namespace zd {
-namespace {
-
-struct Noisy : Behaviour {
-    AudioClip shot{"shot_ak47"};
-    std::vector<AudioClip> roars{{"roar_1"}, {""}, {"roar_2"}};
-    int count = 3;
-    const char* type_name() const override { return "Noisy"; }
-    void fields(FieldVisitor& v) override {
-        v.field("shot", shot);
-        v.field("roars", roars);
-        v.field("count", count);
-    }
-};
-
-TEST(DesktopClipWarmup, FindsTheScenesClipsAndMakesThemAhead) {
-    Engine e;
-    Scene& s = e.start_empty_scene("warm");
-    SceneObject& o = s.create("zombie");
-    o.add<Noisy>();
-    o.add<AudioSource>().clip = {"heli_rotor"};
-    s.flush_creations();
-    std::vector<std::string> names = clip_names_in(s);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"heli_rotor", "roar_1", "roar_2", "shot_ak47"}));
-
-    Mixer mixer;
-    ClipWarmup warm(mixer);
-    warm.add(names);
-    warm.add(names);  // queued once
-    warm.wait_idle();
-    EXPECT_FLOAT_EQ(mixer.clip_seconds("heli_rotor"), synthesize_clip("heli_rotor").seconds());
 }
 
 }  // namespace
