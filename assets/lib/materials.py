@@ -364,10 +364,11 @@ def _bounds(objects):
 
 
 def render_preview(path, objects, view=(-1.0, -1.4, 0.7), size=512, silhouette=False,
-                   samples=24, ortho=False):
+                   samples=24, ortho=False, camera=None):
     """Renders `objects` to a PNG: Cycles on the CPU under a cold moon key and a warm fill on a
     dark background, or, with `silhouette`, a black shape on white (Workbench). `view` is the
-    direction from the model toward the camera (Blender axes; the front is -Y)."""
+    direction from the model toward the camera (Blender axes; the front is -Y); `camera`, when
+    given, is used instead of one placed from `view`."""
     scene = bpy.context.scene
     lo, hi = _bounds(objects)
     centre = (lo + hi) / 2
@@ -385,7 +386,7 @@ def render_preview(path, objects, view=(-1.0, -1.4, 0.7), size=512, silhouette=F
     cam_data.clip_end = radius * 20
     cam_data.clip_start = radius * 0.02
     _look_at(cam, centre)
-    scene.camera = cam
+    scene.camera = cam if camera is None else camera
     scene.render.resolution_x = size
     scene.render.resolution_y = size
     scene.render.filepath = path

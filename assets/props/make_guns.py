@@ -62,8 +62,10 @@ def finish_gun(name, parts, bones, muzzles, clips, ao=0.03):
     tris = M.triangle_count(mesh)
     path = M.export_glb(K.out_path(name), [arm])
     K.previews(name, [mesh], views=[(-1.0, -0.9, 0.5), (1.2, 0.6, 0.5)])
-    # A frame from the middle of the moving clips, to see the parts move the right way.
+    # A frame from the middle of the moving clips, to see the parts move the right way, and the
+    # gun as the player sees it: held 0.16 m right, 0.17 m down and 0.3 m ahead of the eye.
     if M.preview_dir():
+        fp_preview(os.path.join(M.preview_dir(), f"{name}_fp.png"), mesh)
         for clip_name, at in (("fire", 0.45), ("reload", 0.42)):
             action = bpy.data.actions.get(clip_name)
             if action is None:
@@ -75,6 +77,22 @@ def finish_gun(name, parts, bones, muzzles, clips, ao=0.03):
         K.rest(arm)
     print(f"[props] {name}: {tris} triangles -> {path}")
     return arm, mesh
+
+
+def fp_preview(path, mesh):
+    cam_data = bpy.data.cameras.new("fp_cam")
+    cam_data.angle = math.radians(60)
+    cam_data.clip_start = 0.01
+    cam = bpy.data.objects.new("fp_cam", cam_data)
+    M.link(cam)
+    cam.location = (0.16, 0.3, 0.17)
+    cam.rotation_euler = (math.radians(90), 0, math.radians(180))
+    scene = bpy.context.scene
+    old_cam = scene.camera
+    M.render_preview(path, [mesh], size=384, samples=12, camera=cam)
+    scene.camera = old_cam
+    bpy.data.objects.remove(cam)
+    bpy.data.cameras.remove(cam_data)
 
 
 def reload_keys(seconds, drop=(0.0, -0.22, 0.0), tilt=("f", -12), cycle="slide", pull=0.03):

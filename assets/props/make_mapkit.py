@@ -145,9 +145,9 @@ def car_parts(body_color, wreck=False, seed=3):
     prof = [(-2.0, 0.3), (-1.62, 0.3), (-1.5, 0.6), (-0.98, 0.6), (-0.86, 0.3), (0.86, 0.3),
             (0.98, 0.6), (1.5, 0.6), (1.62, 0.3), (2.0, 0.3), (2.0, 0.72), (1.75, 0.9),
             (0.45, 0.98), (-1.95, 1.0), (-2.0, 0.9)]
-    color = C.BURNT if wreck else body_color
+    color = tuple(0.3 * b + 0.7 * c for b, c in zip(body_color, C.RUST)) if wreck else body_color
     parts.append(K.prism("body", prof, W, color, bevel=0.04, gradient=(0.6, 1.05),
-                         jitter=0.06 if wreck else 0.0))
+                         jitter=0.18 if wreck else 0.0))
     roof_h = 1.38 if not wreck else 1.26
     cabin = [(-1.85, 1.0), (0.45, 0.98), (-0.1, roof_h), (-1.7, roof_h)]
     parts.append(K.prism("cabin", cabin, W - 0.16, color, bevel=0.03))
@@ -188,15 +188,23 @@ def car_parts(body_color, wreck=False, seed=3):
                            C.RUST if wreck else C.CHROME, axis="x", segs=8))
     if wreck:
         # Scorch, rust streaks and a buckled bonnet.
-        for i in range(5):
+        for i in range(9):
             f = rnd.uniform(-1.8, 1.8)
             parts.append(K.box_c(f"rust{i}", (f, rnd.uniform(0.4, 0.8), (W / 2 + 0.01) * rnd.choice(
                 (-1, 1))), (0.02, rnd.uniform(0.2, 0.5), rnd.uniform(0.08, 0.3)), C.RUST,
                 rot=(0, rnd.uniform(-30, 30), 0)))
         parts.append(K.box_c("bonnet", (1.2, 0.97, 0.0), (W - 0.1, 0.9, 0.05), C.RUST,
                              rot=(8, 0, 4)))
-        parts.append(K.box_c("door_off", (-0.2, 0.03, -1.45), (0.7, 1.1, 0.05), C.BURNT,
+        parts.append(K.box_c("door_off", (-0.2, 0.03, -1.45), (0.7, 1.1, 0.05), color,
                              rot=(0, 0, 20)))
+        # The doorway it left, black soot over the cabin and the front, a tyre lying by it.
+        parts.append(K.box("doorway", (-0.75, 0.45, -W / 2 - 0.005), (0.3, 0.97, -W / 2 + 0.02),
+                           C.GUN_RUBBER))
+        parts.append(K.box_c("soot_roof", (-0.9, roof_h + 0.005, 0.1), (1.2, 1.1, 0.02), C.BURNT,
+                             rot=(0, 0, 12)))
+        parts.append(K.box_c("soot_side", (0.9, 0.75, W / 2 + 0.01), (0.02, 1.3, 0.35), C.BURNT,
+                             rot=(0, 0, 0)))
+        parts.append(K.cyl("tyre_off", (1.9, 0.0, -1.6), 0.2, 0.3, C.TYRE, axis="z", segs=12))
     return parts
 
 
@@ -386,26 +394,32 @@ def make_palm():
                              centre=(0.9 * t * t, 6.0 * t, 0)))
     cf, cz = top
     rnd = random.Random(11)
-    for k in range(9):
-        a = 2 * math.pi * k / 9 + rnd.uniform(-0.15, 0.15)
-        length = rnd.uniform(2.4, 3.0)
-        droop = rnd.uniform(0.9, 1.4)
+    # Two tiers of fronds: the upper ones shorter and rising, the lower ones long and drooping
+    # to below the crown, folded along the midrib.
+    for k in range(12):
+        upper = k % 2 == 0
+        a = 2 * math.pi * k / 12 + rnd.uniform(-0.12, 0.12)
+        length = rnd.uniform(1.8, 2.3) if upper else rnd.uniform(2.6, 3.2)
+        rise = 0.7 if upper else 0.35
+        droop = rnd.uniform(1.0, 1.4) if upper else rnd.uniform(2.0, 2.6)
         secs = []
-        m = 7
+        m = 8
         for i in range(m + 1):
             t = i / m
             d = length * t
-            h = cz + 0.3 * math.sin(t * math.pi * 0.6) - droop * t * t
-            w = 0.42 * math.sin(math.pi * min(1.0, t * 1.05 + 0.02)) + 0.02
+            h = cz + rise * math.sin(t * math.pi * 0.5) - droop * t ** 2.2
+            w = 0.45 * math.sin(math.pi * min(1.0, t * 1.02 + 0.03)) + 0.015
             cx, cy = math.cos(a), math.sin(a)
             px, py = -cy, cx
             c = (cf + cx * d, h, cy * d)
-            sec = [P(c[0] + px * w, c[1] - 0.08 * w, c[2] + py * w),
-                   P(c[0], c[1] + 0.06, c[2]),
-                   P(c[0] - px * w, c[1] - 0.08 * w, c[2] - py * w),
-                   P(c[0], c[1] - 0.02, c[2])]
+            fold = 0.35 * w
+            sec = [P(c[0] + px * w, c[1] - fold, c[2] + py * w),
+                   P(c[0], c[1] + 0.05, c[2]),
+                   P(c[0] - px * w, c[1] - fold, c[2] - py * w),
+                   P(c[0], c[1] - 0.03, c[2])]
             secs.append(sec)
-        parts.append(K.loft(f"frond{k}", secs, C.PALM_LEAF, gradient=(0.7, 1.1), smooth=True))
+        parts.append(K.loft(f"frond{k}", secs, C.PALM_LEAF if upper else C.GRASS_NIGHT,
+                            gradient=(0.6, 1.15), smooth=True))
     for k in range(3):
         a = 2 * math.pi * k / 3
         parts.append(K.sphere(f"nut{k}", (cf + 0.16 * math.cos(a), cz - 0.2, 0.16 * math.sin(a)),
@@ -469,8 +483,8 @@ def make_hut_stilts():
         parts.append(K._finish(f"thatch{tier}", bm, C.THATCH, gradient=(0.75, 1.1), jitter=0.08))
     # Ladder from the sand to the platform's front.
     for x in (0.55, 1.25):
-        parts.append(K.box_c(f"rail{x}", (depth / 2 + 1.2, floor / 2, x), (0.07, 0.07, floor + 0.3),
-                             C.BAMBOO, rot=(-18, 0, 0)))
+        parts.append(K.box_c(f"rail{x}", (depth / 2 + 1.2, floor / 2 + 0.12, x),
+                             (0.07, 0.07, floor + 0.2), C.BAMBOO, rot=(-18, 0, 0)))
     for i in range(4):
         z = 0.3 + i * 0.3
         parts.append(K.box(f"rung{i}", (depth / 2 + 1.35 - z * 0.32, z, 0.55), (depth / 2 + 1.42 - z * 0.32,
@@ -692,7 +706,7 @@ def make_target():
     parts.append(K.box("backer", (-0.06, cz - 0.6, -0.6), (0.0, cz + 0.6, 0.6), C.FENCE_WOOD,
                        jitter=0.08))
     for x in (-0.45, 0.45):
-        parts.append(K.box_c(f"leg{x}", (-0.2, 0.45, x), (0.1, 0.1, 1.4), C.WOOD_DARK,
+        parts.append(K.box_c(f"leg{x}", (-0.3, 0.72, x), (0.1, 0.1, 1.3), C.WOOD_DARK,
                              rot=(20, 0, 0)))
         parts.append(K.box(f"post{x}", (-0.11, 0.0, x - 0.05), (-0.03, cz - 0.55, x + 0.05),
                            C.WOOD_DARK))
