@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "run/endgame.h"
 #include "run/gamemanager.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -36,10 +37,10 @@ void Normal_zombie::fields(FieldVisitor& v) {
 void Normal_zombie::awake() {
     const int w = gamemanager::wave_power;
     enemy_hp_max += 10.0f * w;
-    dmg += w;
+    dmg += static_cast<float>(w);
     sp += 3.0f * w;
     enemy_hp_curr = enemy_hp_max;
-    meat += (meat * w * 10) / 100;
+    add_to(meat, int64_t{meat} * w * 10 / 100);
 }
 
 void Normal_zombie::start() {
@@ -110,9 +111,9 @@ void Normal_zombie::give_rewards() {
     if (gamemanager::instance) gamemanager::instance->curr_quantity -= 1;
     if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
-    endgame::kill += 1;
+    add_to(endgame::kill, 1);
     if (gamemanager::instance) gamemanager::instance->max_score += static_cast<float>(meat);
-    endgame::meat += meat;
+    add_to(endgame::meat, meat);
     is_give_meat = true;
 }
 

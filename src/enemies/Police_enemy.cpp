@@ -11,6 +11,7 @@
 #include "progress/prefs_keys.h"
 #include "run/endgame.h"
 #include "run/gamemanager.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -152,10 +153,10 @@ void Police_enemy::showhp() {
 void Police_enemy::give_rewards() {
     if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
-    endgame::kill += 1;
-    endgame::meat += meat;
+    add_to(endgame::kill, 1);
+    add_to(endgame::meat, meat);
     if (!manager_money::wallet_loaded) manager_money::load_wallet();
-    manager_money::money += meat;
+    add_to(manager_money::money, meat);
     if (gamemanager::instance) gamemanager::instance->curr_quantity -= 1;
     prefs().set_int(prefs_keys::money, manager_money::money);
     is_give_meat = true;

@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "run/endgame.h"
 #include "run/gamemanager.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -48,10 +49,10 @@ void boss::methods(MethodVisitor& v) {
 void boss::awake() {
     const int w = gamemanager::wave_power;
     enemy_hp_max += 100.0f * w;
-    dmg += w;
+    dmg += static_cast<float>(w);
     sp += w;
     enemy_hp_curr = enemy_hp_max;
-    meat += (meat * w * 10) / 100;
+    add_to(meat, int64_t{meat} * w * 10 / 100);
 }
 
 void boss::start() {
@@ -96,9 +97,9 @@ void boss::give_rewards() {
     if (gamemanager::instance) gamemanager::instance->curr_quantity_boss -= 1;
     if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
-    endgame::kill_boss += 1;
+    add_to(endgame::kill_boss, 1);
     if (gamemanager::instance) gamemanager::instance->max_score += static_cast<float>(meat);
-    endgame::meat += meat;
+    add_to(endgame::meat, meat);
     is_give_meat = true;
 }
 
@@ -106,7 +107,7 @@ void boss::give_rewards() {
 // A boss writes no health line to the log.
 void boss::takedmg(int dmg) {
     enemy_hp_curr -= static_cast<float>(dmg);
-    endgame::dmg += dmg;
+    add_to(endgame::dmg, dmg);
 }
 
 // ---- the rage -------------------------------------------------------------------------------

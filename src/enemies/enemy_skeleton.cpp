@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "player/Player.h"
 #include "run/endgame.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -178,7 +179,7 @@ void enemy_skeleton::missing_hp() {
 void enemy_skeleton::takedmg(int dmg) {
     enemy_hp_curr -= static_cast<float>(dmg);
     debug_log(label(hp));
-    endgame::dmg += dmg;
+    add_to(endgame::dmg, dmg);
 }
 
 }  // namespace zd

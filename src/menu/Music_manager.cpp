@@ -1,5 +1,7 @@
 #include "menu/Music_manager.h"
 
+#include <limits>
+
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
@@ -40,10 +42,22 @@ void Music_manager::start() {
     set_value();
 }
 
+namespace {
+
+// A saved volume that is not a finite number (a damaged file) is reported and left out; the
+// slider clamps any other into its range.
+void show_stored(UiSlider* slider, const char* key) {
+    if (!slider) return;
+    constexpr float big = std::numeric_limits<float>::max();
+    slider->set_value(read_float_setting(prefs(), key, -big, big, slider->value()));
+}
+
+}  // namespace
+
 void Music_manager::set_value() {
-    if (s_master) s_master->set_value(prefs().get_float(keys::s_master));
-    if (s_music) s_music->set_value(prefs().get_float(keys::s_music));
-    if (s_sfx) s_sfx->set_value(prefs().get_float(keys::s_sfx));
+    show_stored(s_master, keys::s_master);
+    show_stored(s_music, keys::s_music);
+    show_stored(s_sfx, keys::s_sfx);
 }
 
 void Music_manager::apply(UiSlider* slider, const char* parameter, const char* key) {

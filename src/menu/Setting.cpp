@@ -1,5 +1,7 @@
 #include "menu/Setting.h"
 
+#include <limits>
+
 #include "menu/Music_manager.h"
 #include "menu/manager_money.h"
 #include "platform/scene/fields.h"
@@ -7,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -43,8 +46,13 @@ void Setting::start() {
     giftcode_count = prefs().get_int(keys::giftcode_count);
 }
 
+// A saved sensitivity that is not a finite number (a damaged file) is reported and left out: the
+// slider keeps its place and the next change stores a good value. The slider clamps the rest.
 void Setting::set_value() {
-    if (si_horizontal_sentivity) si_horizontal_sentivity->set_value(prefs().get_float(keys::sensi));
+    if (!si_horizontal_sentivity) return;
+    UiSlider& s = *si_horizontal_sentivity;
+    constexpr float big = std::numeric_limits<float>::max();
+    s.set_value(read_float_setting(prefs(), keys::sensi, -big, big, s.value()));
 }
 
 void Setting::update_horizontal_sentivity() {
@@ -66,11 +74,14 @@ void Setting::sound_click() {
 void Setting::click_checked() {
     if (!typed(giftcode) || giftcode_count > 0) return;
     sound_click();
-    manager_money::money += 100000;
-    manager_money::pill += 10;
-    manager_money::potion1 += 10;
-    manager_money::potion2 += 10;
-    manager_money::dna += 10;
+    // The gift and the mark that it was taken, together: a kill in the middle must not leave
+    // the gift without the mark (taken twice) or the mark without the gift.
+    PreferenceGroup gift(prefs());
+    add_to(manager_money::money, 100000);
+    add_to(manager_money::pill, 10);
+    add_to(manager_money::potion1, 10);
+    add_to(manager_money::potion2, 10);
+    add_to(manager_money::dna, 10);
     giftcode_count += 1;
     manager_money::save_dna();
     manager_money::save_money();
@@ -84,9 +95,12 @@ void Setting::click_delete() {
     if (!typed(delete_phrase)) return;
     sound_click();
     giftcode_count = 0;
-    prefs().delete_all();
-    manager_money::money = prefs().get_int(keys::money);
-    prefs().set_int(keys::pick_chac, 0);
+    {
+        PreferenceGroup wipe(prefs());
+        prefs().delete_all();
+        manager_money::money = prefs().get_int(keys::money);
+        prefs().set_int(keys::pick_chac, 0);
+    }
     load_scene("menu_fps");
 }
 

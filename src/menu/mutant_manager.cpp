@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "player/perk.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -116,7 +117,8 @@ void mutant_manager::buy_or_equip(const MutantOffer& o) {
     if (!m) return;
     const int price = m->*o.price;
     if (*o.resource < price) return;
-    *o.resource -= price;
+    PreferenceGroup purchase(prefs());
+    add_to(*o.resource, -int64_t{price});
     o.save_resource();
     prefs().set_int(o.owned_key, 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/pooling_gun_pistol.h"
 
@@ -85,7 +86,9 @@ void shop::click_buy() {
     const int stored = prefs().get_int(keys::money);
     if (stored < cost) return;
     if (Music_manager::instance) Music_manager::instance->sound_click();
-    manager_money::money = stored - cost;
+    // Paid and owned together, or neither.
+    PreferenceGroup purchase(prefs());
+    manager_money::money = add_saturated(stored, -int64_t{cost});
     manager_money::save_money();
     is_gun_buy = 1;
     prefs().set_int(keys::is_gun_buy(num, numslot), 1);

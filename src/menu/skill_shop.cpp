@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -50,7 +51,9 @@ void skill_shop::show_but() {
 void skill_shop::click_buy() {
     if (prefs().get_int(keys::money) < cost) return;
     if (Music_manager::instance) Music_manager::instance->sound_click();
-    manager_money::money = prefs().get_int(keys::money) - cost;
+    // Paid and owned together, or neither.
+    PreferenceGroup purchase(prefs());
+    manager_money::money = add_saturated(prefs().get_int(keys::money), -int64_t{cost});
     prefs().set_int(keys::money, manager_money::money);
     is_skill_buy = 1;
     prefs().set_int(keys::is_skill_buy(num), 1);

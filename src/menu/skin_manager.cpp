@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -89,7 +90,8 @@ void skin_manager::click_buyskin() {
     if (numberchac < 0 || numberchac >= static_cast<int>(price.size())) return;
     const int cost = price[static_cast<size_t>(numberchac)];
     if (manager_money::money < cost) return;
-    manager_money::money -= cost;
+    PreferenceGroup purchase(prefs());
+    add_to(manager_money::money, -int64_t{cost});
     prefs().set_int(keys::money, manager_money::money);
     prefs().set_int(keys::isbuy(numberchac), 1);
 }

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -48,13 +49,18 @@ void up_stat_manager::start() {
     power_battery = prefs().get_int(keys::power_battery);
     dmg_genade = prefs().get_int(keys::dmg_genade);
     ammo_box = prefs().get_int(keys::ammo_box);
-    rate_price = prefs().get_float(keys::rate_price);
+    rate_price = stored_rate_price();
 }
 
 void up_stat_manager::update() {
     show();
     show_cost();
     reload_rate();
+}
+
+// The price factor as stored; one that is not a finite number from 0 up is reported and read as 0.
+float up_stat_manager::stored_rate_price() {
+    return read_float_setting(prefs(), keys::rate_price, 0, 1e9f, 0);
 }
 
 int up_stat_manager::current_price() const {
@@ -65,8 +71,10 @@ void up_stat_manager::buy(int& level, const char* key, int step) {
     const int cost = current_price();
     if (manager_money::money < cost) return;
     if (Music_manager::instance) Music_manager::instance->sound_select();
-    manager_money::money -= cost;
-    level += step;
+    // The level, the money and the next price together, or none of them.
+    PreferenceGroup purchase(prefs());
+    add_to(manager_money::money, -int64_t{cost});
+    add_to(level, step);
     prefs().set_int(key, level);
     rate_price += 0.5f;
     save_stat();
@@ -110,7 +118,7 @@ void up_stat_manager::show_cost() {
 }
 
 void up_stat_manager::reload_rate() {
-    rate_price = prefs().get_float(keys::rate_price);
+    rate_price = stored_rate_price();
 }
 
 }  // namespace zd

@@ -45,6 +45,7 @@ class up_stat_manager : public Behaviour {
 
     // The price of the next upgrade, whichever it is.
     int current_price() const;
+    static float stored_rate_price();
 
   private:
     void buy(int& level, const char* key, int step);

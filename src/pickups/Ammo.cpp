@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "player/Player.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 #include "weapons/gun_pistol.h"
 
 namespace zd {
@@ -21,7 +22,9 @@ void Ammo::on_trigger_enter(const Contact& c) {
     if (!gun) return;  // the knife: the box stays
     int bonus = prefs().get_int(prefs_keys::ammo_box);
     // Whole cartridges, multiplication first; the reserve has no upper bound.
-    gun->curr_capital_ammo += gun->max_capital_ammo * (ammo_box + bonus) / 100;
+    // In 64 bits: a stored bonus near the int limit must not wrap the reserve negative.
+    add_to(gun->curr_capital_ammo,
+           int64_t{gun->max_capital_ammo} * (int64_t{ammo_box} + bonus) / 100);
     cue_take_resource();
     remove_pickup(*this);
 }

@@ -3,6 +3,7 @@
 #include "pickups/pickup_common.h"
 #include "platform/scene/fields.h"
 #include "player/Player.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -15,7 +16,7 @@ void box_genade::on_trigger_stay(const Contact& c) {
     if (!touched_by_player(c) || !Player::instance) return;
     Player& p = *Player::instance;
     if (p.quantity_genade >= p.max_quantity_genade) return;
-    p.quantity_genade += quantity;
+    add_to(p.quantity_genade, quantity);
     cue_take_resource();
     remove_pickup(*this);
 }

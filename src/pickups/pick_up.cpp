@@ -3,6 +3,7 @@
 #include "pickups/pickup_common.h"
 #include "platform/scene/fields.h"
 #include "run/endgame.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -15,16 +16,16 @@ void pick_up::on_trigger_enter(const Contact& c) {
     if (!touched_by_player(c)) return;
     switch (index) {
         case 1:
-            endgame::potion1 += 1;
+            add_to(endgame::potion1, 1);
             break;
         case 2:
-            endgame::potion2 += 1;
+            add_to(endgame::potion2, 1);
             break;
         case 3:
-            endgame::pill += 1;
+            add_to(endgame::pill, 1);
             break;
         case 4:
-            endgame::dna += 1;
+            add_to(endgame::dna, 1);
             break;
         default:
             break;

@@ -76,7 +76,8 @@ void Player::jump() {
 }
 
 void Player::Player_cam_movement() {
-    const float s = prefs().get_float(prefs_keys::sensi);
+    // A damaged saved sensitivity (not a finite number) would turn the view to NaN.
+    const float s = read_float_setting(prefs(), prefs_keys::sensi, 0, 100, 1);
     float tilt = 0;
     if (mobile_control::is_mobile_fire) {
         // Dragging the fire control while firing turns the view.

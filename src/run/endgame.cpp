@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "player/Fps_skill.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -45,6 +46,7 @@ void endgame::reset() {
     pill = 0;
     dna = 0;
     kill_boss = 0;
+    merged = false;
 }
 
 void endgame::fields(FieldVisitor& v) {
@@ -68,17 +70,23 @@ void endgame::methods(MethodVisitor& v) {
 void endgame::start() {
     engine().app.set_pointer_locked(false);
     engine().app.set_pointer_visible(true);
+    if (merged) return;  // this run is in saved progress already
     load_mirrors_if_never_loaded();
+    // The whole run or none of it: a kill in the middle of the merge must not keep the
+    // resources and lose the money.
+    PreferenceGroup whole_run(prefs());
     save_re();
-    Menu_manager::total_kill += kill;
+    add_to(Menu_manager::total_kill, kill);
     prefs().set_int(keys::total_kill, Menu_manager::total_kill);
-    const int earned = meat + trunc_to_int(gold_bonus() * static_cast<float>(meat) / 100);
-    manager_money::money += earned;
+    const int64_t earned =
+        int64_t{meat} + trunc_to_int(gold_bonus() * static_cast<float>(meat) / 100);
+    add_to(manager_money::money, earned);
     prefs().set_int(keys::money, manager_money::money);
-    Menu_manager::boss_kill += kill_boss;
+    add_to(Menu_manager::boss_kill, kill_boss);
     prefs().set_int(keys::boss_kill, Menu_manager::boss_kill);
     // The record mirror is left for the main menu to reload.
     if (day >= prefs().get_int(keys::maxday)) prefs().set_int(keys::maxday, day);
+    merged = true;
 }
 
 void endgame::update() {
@@ -86,10 +94,10 @@ void endgame::update() {
 }
 
 void endgame::save_re() {
-    manager_money::potion1 += potion1;
-    manager_money::potion2 += potion2;
-    manager_money::pill += pill;
-    manager_money::dna += dna;
+    add_to(manager_money::potion1, potion1);
+    add_to(manager_money::potion2, potion2);
+    add_to(manager_money::pill, pill);
+    add_to(manager_money::dna, dna);
     prefs().set_int(keys::potion1, manager_money::potion1);
     prefs().set_int(keys::potion2, manager_money::potion2);
     prefs().set_int(keys::pill, manager_money::pill);

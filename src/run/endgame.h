@@ -44,6 +44,9 @@ class endgame : public Behaviour {
     static inline int dna = 0;
     static inline int kill_boss = 0;
     static inline int day = 0;  // the day on which the player fell; reset leaves it alone
+    // These tallies are in saved progress: a second results scene before the next run starts
+    // merges nothing more. Cleared by reset().
+    static inline bool merged = false;
 
     // Zeroes every tally of a run but `day`, and empties the clock text.
     static void reset();

@@ -12,6 +12,7 @@
 #include "platform/ui/ui.h"
 #include "run/endgame.h"
 #include "run/run_clock.h"
+#include "run/saturating.h"
 #include "run/spawn_re.h"
 
 namespace zd {
@@ -248,9 +249,9 @@ void gamemanager::check_time_relax() {
     if (curr_time_relax <= 0) {
         is_relax = false;
         curr_time_relax = max_time_relax;
-        quantity += factor_quantity;
-        numb_wave += 1;
-        wave_power += 1;
+        add_to(quantity, factor_quantity);
+        add_to(numb_wave, 1);
+        add_to(wave_power, 1);
         if (spawn_re::instance) {
             spawn_re::instance->detele_resource();
             spawn_re::instance->set_resource();

@@ -42,6 +42,7 @@ struct RunTallies {
         endgame::dna = dna;
         endgame::kill_boss = kill_boss;
         endgame::day = day;
+        endgame::merged = false;  // the tallies of a run not merged yet
     }
 };
 

@@ -31,7 +31,48 @@ class PreferenceStore {
     virtual void set_float(const std::string& key, float value) = 0;
     virtual bool has_key(const std::string& key) = 0;  // a value of either type is stored
     virtual void delete_all() = 0;
+
+    // Groups writes: between begin_group() and the matching end_group() (groups nest; only the
+    // outermost counts) the writes are seen at once by reads, as always, but a persistent store
+    // keeps all of them or none, even if the process is killed in the middle. Use
+    // PreferenceGroup rather than calling these by hand.
+    void begin_group() {
+        if (group_depth_++ == 0) on_group_begin();
+    }
+    void end_group() {
+        if (group_depth_ > 0 && --group_depth_ == 0) on_group_end();
+    }
+    int group_depth() const { return group_depth_; }
+    // Where the values live, for messages: the file's path, or "memory".
+    virtual std::string location() const { return "memory"; }
+
+  protected:
+    // The outermost group opens and closes. A store that lives in memory has nothing to do.
+    virtual void on_group_begin() {}
+    virtual void on_group_end() {}
+
+  private:
+    int group_depth_ = 0;
 };
+
+// A scope whose writes to the store are kept together: all of them or none.
+//   { PreferenceGroup g(prefs()); prefs().set_int("money", m); prefs().set_int("isbuy3", 1); }
+class PreferenceGroup {
+  public:
+    explicit PreferenceGroup(PreferenceStore& s) : s_(s) { s_.begin_group(); }
+    ~PreferenceGroup() { s_.end_group(); }
+    PreferenceGroup(const PreferenceGroup&) = delete;
+    PreferenceGroup& operator=(const PreferenceGroup&) = delete;
+
+  private:
+    PreferenceStore& s_;
+};
+
+// A saved float setting that must be a finite number in [lo, hi]. A stored value that is not
+// (a damaged or hand-edited file) is reported once on stderr, naming the store, the key and the
+// value, and `fallback` is used instead; an absent key reads as `absent`.
+float read_float_setting(PreferenceStore& s, const std::string& key, float lo, float hi,
+                         float fallback, float absent = 0.0f);
 
 // A store that lives only as long as the process: for tests, benchmarks, the bot,
 // and as the fallback when the disk store cannot be opened.

@@ -19,9 +19,13 @@
 
 #include "platform/prefs/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +33,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zd {
 namespace {
@@ -52,17 +57,56 @@ struct StmtFinalizer {
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
+// The advisory lock that keeps a second running game off the file: flock() on a descriptor of
+// our own, held as long as the store is open and dropped by the kernel if the process dies.
+// (SQLite's own locks are POSIX record locks, which flock() does not interact with on Linux.)
+class FileLock {
+  public:
+    FileLock() = default;
+    FileLock(FileLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    FileLock& operator=(FileLock&& o) noexcept {
+        release();
+        fd_ = std::exchange(o.fd_, -1);
+        return *this;
+    }
+    ~FileLock() { release(); }
+    enum class Result { Locked, Busy, NoFile };
+    Result take(const std::string& path) {
+        release();
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Result::NoFile;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return errno == EWOULDBLOCK ? Result::Busy : Result::NoFile;
+        }
+        fd_ = fd;
+        return Result::Locked;
+    }
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
 struct Connection {
     Db db;  // declared first so the statements are finalized before it closes
     Stmt upsert;
     Stmt clear;
+    Stmt begin, commit, rollback;
     std::unordered_map<std::string, Entry> cache;
+    FileLock lock;
 };
 
 // sqlite3_close refuses to close while statements are alive, so finalize first.
 void close_connection(Connection& c) {
     c.upsert.reset();
     c.clear.reset();
+    c.begin.reset();
+    c.commit.reset();
+    c.rollback.reset();
     c.db.reset();
 }
 
@@ -102,6 +146,13 @@ class SqliteStore final : public PreferenceStore {
         flush();
     }
 
+    std::string location() const override { return path_; }
+
+  protected:
+    void on_group_begin() override {}
+    // The group's writes go to the disk together, in one transaction.
+    void on_group_end() override { flush(); }
+
   private:
     void put(const std::string& key, Entry e) {
         auto [it, inserted] = c_.cache.try_emplace(key, e);
@@ -113,16 +164,36 @@ class SqliteStore final : public PreferenceStore {
         flush();
     }
 
-    // Writes everything not on disk yet: a delete_all that failed goes first, so it
-    // cannot wipe later writes; then every key whose value is not saved (any order).
+    // Writes everything not on disk yet, in one transaction: a delete_all that failed goes
+    // first, so it cannot wipe later writes; then every key whose value is not saved. Inside a
+    // group nothing is written until the group ends. A failure rolls the whole batch back; the
+    // values stay cached and are written again with the next change.
     bool flush() {
-        if (pending_clear_) {
-            if (!run(c_.clear.get())) return false;
-            pending_clear_ = false;
+        if (group_depth() > 0) return true;
+        if (!pending_clear_ && unsaved_.empty()) return true;
+        const bool batch = (pending_clear_ ? 1 : 0) + unsaved_.size() > 1;
+        if (batch && !run(c_.begin.get(), "")) return false;
+        bool ok = true;
+        std::string failed_key;
+        if (pending_clear_ && !run(c_.clear.get(), "deleting all progress")) ok = false;
+        if (ok) {
+            for (const std::string& key : unsaved_) {
+                if (!write_entry(key, c_.cache.at(key))) {
+                    ok = false;
+                    break;
+                }
+            }
         }
-        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-            if (!write_entry(*it, c_.cache.at(*it))) return false;
-            it = unsaved_.erase(it);
+        if (ok && batch && !run(c_.commit.get(), "")) ok = false;
+        if (!ok) {
+            if (batch && !sqlite3_get_autocommit(c_.db.get())) run(c_.rollback.get(), "");
+            return false;
+        }
+        pending_clear_ = false;
+        unsaved_.clear();
+        if (reported_) {
+            reported_ = false;
+            std::fprintf(stderr, "zdays: the preference store %s saves again\n", path_.c_str());
         }
         return true;
     }
@@ -132,10 +203,12 @@ class SqliteStore final : public PreferenceStore {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(s, 2, e.is_float ? "float" : "int", -1, SQLITE_STATIC);
         sqlite3_bind_int(s, 3, e.bits);
-        return run(s);
+        return run(s, key);
     }
 
-    bool run(sqlite3_stmt* s) {
+    // Runs one statement. A failure is reported once, then not again until the store saves
+    // again: a full disk says what it could not save without repeating itself every frame.
+    bool run(sqlite3_stmt* s, const std::string& what) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -143,9 +216,10 @@ class SqliteStore final : public PreferenceStore {
         if (!reported_) {
             reported_ = true;
             std::fprintf(stderr,
-                         "zdays: cannot save to the preference store %s: %s; changes are kept "
-                         "for this session and saved again with the next change\n",
-                         path_.c_str(), sqlite3_errmsg(c_.db.get()));
+                         "zdays: cannot save %s%s%s to the preference store %s: %s; the change is "
+                         "kept for this session and saved again with the next change\n",
+                         what.empty() ? "" : "'", what.empty() ? "a change" : what.c_str(),
+                         what.empty() ? "" : "'", path_.c_str(), sqlite3_errmsg(c_.db.get()));
         }
         return false;
     }
@@ -154,21 +228,42 @@ class SqliteStore final : public PreferenceStore {
     Connection c_;
     std::set<std::string> unsaved_;  // keys whose cached value is not on disk yet
     bool pending_clear_ = false;     // a delete_all that has not reached the disk
-    bool reported_ = false;
+    bool reported_ = false;          // a failure was reported and nothing has saved since
 };
 
 // ---- opening --------------------------------------------------------------
 
+// Why an attempt to open the file failed, which decides what is done with the file.
+enum class Failure {
+    None,
+    Busy,     // another process holds the file; it is not broken
+    Damaged,  // the bytes are not a store of ours: moved aside, a fresh store made
+    Unusable  // read-only, unreadable, a full disk, an I/O error: the file is left alone
+};
+
 struct Attempt {
     Connection conn;
     std::string failure;  // empty on success
-    bool busy = false;    // another process holds the file; it is not broken
+    Failure kind = Failure::None;
 };
+
+Failure kind_of(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Failure::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return Failure::Damaged;
+        default:
+            return Failure::Unusable;
+    }
+}
 
 bool fail(Attempt& a, int rc, const std::string& what) {
     a.failure = what;
-    int primary = rc & 0xff;
-    a.busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    a.kind = kind_of(rc);
     return false;
 }
 
@@ -183,17 +278,22 @@ bool prepare(Attempt& a, const char* sql, Stmt& out) {
     return rc == SQLITE_OK || fail_db(a, rc);
 }
 
-// Runs a statement and returns its first column of the first row ("" if none).
-bool query_text(Attempt& a, const char* sql, std::string& first) {
+// Runs a statement and returns its first column of the first row ("" if none), and the first
+// column of every row in `all` when given.
+bool query_text(Attempt& a, const char* sql, std::string& first,
+                std::vector<std::string>* all = nullptr) {
     Stmt s;
     if (!prepare(a, sql, s)) return false;
     int rc = sqlite3_step(s.get());
     first.clear();
-    if (rc == SQLITE_ROW) {
+    bool have_first = false;
+    while (rc == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(s.get(), 0);
-        if (t) first = reinterpret_cast<const char*>(t);
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        }
+        std::string text = t ? reinterpret_cast<const char*>(t) : "";
+        if (!have_first) first = text;
+        have_first = true;
+        if (all) all->push_back(std::move(text));
+        rc = sqlite3_step(s.get());
     }
     return rc == SQLITE_DONE || fail_db(a, rc);
 }
@@ -218,6 +318,47 @@ bool load_cache(Attempt& a) {
     return rc == SQLITE_DONE || fail_db(a, rc);
 }
 
+// The file's table, if it has one, must be ours: a file with another layout is some other
+// program's database, and is refused before anything (the WAL switch) writes to it.
+bool check_schema(Attempt& a) {
+    std::string first;
+    std::vector<std::string> tables;
+    if (!query_text(a, "SELECT name FROM sqlite_master WHERE type = 'table'", first, &tables))
+        return false;
+    if (tables.empty()) return true;  // a new, empty database
+    bool ours = false;
+    for (const std::string& t : tables) ours = ours || t == "prefs";
+    if (!ours) return fail(a, SQLITE_NOTADB, "it holds no preference table");
+    std::vector<std::string> columns;
+    if (!query_text(a, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", first, &columns))
+        return false;
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        std::string got;
+        for (const std::string& c : columns) got += (got.empty() ? "" : ", ") + c;
+        return fail(a, SQLITE_NOTADB,
+                    "its preference table has the columns (" + got + "), not (key, type, value)");
+    }
+    return true;
+}
+
+// Opens the file read-only and reads what it holds, for a store kept in memory beside it.
+bool read_only_copy(const std::string& path, Attempt& a) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    a.conn.db.reset(raw);
+    if (rc != SQLITE_OK) return fail(a, rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    std::string result;
+    if (!query_text(a, "PRAGMA quick_check", result)) return false;
+    if (result != "ok") return fail(a, SQLITE_CORRUPT, "integrity check failed");
+    if (!check_schema(a)) return false;
+    std::string first;
+    std::vector<std::string> tables;
+    if (!query_text(a, "SELECT name FROM sqlite_master WHERE name = 'prefs'", first, &tables))
+        return false;
+    return tables.empty() || load_cache(a);
+}
+
 bool try_open(const std::string& path, Attempt& a) {
     sqlite3* raw = nullptr;
     int rc =
@@ -240,8 +381,9 @@ bool try_open(const std::string& path, Attempt& a) {
         for (char& ch : result) ch = ch == '\n' ? ' ' : ch;
         return fail(a, SQLITE_CORRUPT, "integrity check failed: " + result);
     }
+    if (!check_schema(a)) return false;
     if (!query_text(a, "PRAGMA journal_mode=WAL", result)) return false;
-    if (result != "wal") return fail(a, SQLITE_ERROR, "cannot use a WAL journal: " + result);
+    if (result != "wal") return fail(a, SQLITE_IOERR, "cannot use a WAL journal: " + result);
     if (!query_text(a, "PRAGMA synchronous=NORMAL", result)) return false;
     if (!query_text(a,
                     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
@@ -254,7 +396,9 @@ bool try_open(const std::string& path, Attempt& a) {
                  "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  a.conn.upsert) ||
-        !prepare(a, "DELETE FROM prefs", a.conn.clear)) {
+        !prepare(a, "DELETE FROM prefs", a.conn.clear) ||
+        !prepare(a, "BEGIN IMMEDIATE", a.conn.begin) || !prepare(a, "COMMIT", a.conn.commit) ||
+        !prepare(a, "ROLLBACK", a.conn.rollback)) {
         return false;
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -309,6 +453,29 @@ StoreOpenResult failed(std::string error) {
     return r;
 }
 
+// A store in memory holding what the file holds (as far as it could be read), for a file that
+// must be left alone: nothing is written to it, and the message says so.
+StoreOpenResult kept_in_memory(const std::string& path, const std::string& why) {
+    Attempt copy;
+    const bool read = read_only_copy(path, copy);
+    StoreOpenResult r;
+    r.store = make_memory_store();
+    if (read) {
+        for (const auto& [key, e] : copy.conn.cache) {
+            if (e.is_float)
+                r.store->set_float(key, std::bit_cast<float>(e.bits));
+            else
+                r.store->set_int(key, e.bits);
+        }
+    }
+    close_connection(copy.conn);
+    r.error = "the preference store " + path + " cannot be written (" + why + "); it is left as " +
+              "it is, " +
+              (read ? "its progress is loaded, " : "its progress could not be read either, ") +
+              "and the progress of this session is kept in memory only and will not be saved";
+    return r;
+}
+
 }  // namespace
 
 StoreOpenResult open_sqlite_store(const std::string& path) {
@@ -322,11 +489,26 @@ StoreOpenResult open_sqlite_store(const std::string& path) {
                           ec.message());
         }
     }
+    const std::string in_use = where +
+                               " is in use by another running game; this one keeps its progress "
+                               "in memory and will not save it (close the other game first)";
+
+    // A second game on the same file is refused before it reads or touches anything.
+    FileLock lock;
+    const bool existed = exists(path);
+    if (existed && lock.take(path) == FileLock::Result::Busy) return failed(in_use);
 
     Attempt first;
-    if (try_open(path, first)) return opened(path, first);
+    if (try_open(path, first)) {
+        if (!existed && lock.take(path) == FileLock::Result::Busy) {
+            close_connection(first.conn);
+            return failed(in_use);
+        }
+        first.conn.lock = std::move(lock);
+        return opened(path, first);
+    }
     close_connection(first.conn);  // before the file is touched
-    if (first.busy) {
+    if (first.kind == Failure::Busy) {
         return failed(where + " is in use by another program (" + first.failure +
                       "); progress of this session will not be saved");
     }
@@ -336,11 +518,15 @@ StoreOpenResult open_sqlite_store(const std::string& path) {
     if (!fs::is_regular_file(st)) {
         return failed(where + " is not a regular file (" + first.failure + "); it was left as is");
     }
+    // Only a damaged file is moved aside. A file that is read-only, unreadable or on a full disk
+    // still holds the player's progress.
+    if (first.kind != Failure::Damaged) return kept_in_memory(path, first.failure);
 
     std::string moved_to, why;
     if (!move_aside(path, moved_to, why)) {
         return failed(where + " cannot be used (" + first.failure + ") and " + why);
     }
+    lock.release();
     Attempt fresh;
     if (!try_open(path, fresh)) {
         StoreOpenResult r =
@@ -349,6 +535,11 @@ StoreOpenResult open_sqlite_store(const std::string& path) {
         r.moved_aside_to = moved_to;
         return r;
     }
+    if (lock.take(path) == FileLock::Result::Busy) {
+        close_connection(fresh.conn);
+        return failed(in_use);
+    }
+    fresh.conn.lock = std::move(lock);
     StoreOpenResult r = opened(path, fresh);
     r.error = where + " cannot be used (" + first.failure + "). It was moved to " + moved_to +
               " (kept, not deleted) and a new, empty store was created in its place; the progress "

@@ -1,6 +1,8 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace zd {
 
@@ -27,8 +29,24 @@ void UiButton::release() {
     run_all(on_release);
 }
 
+namespace {
+
+// The slider's range as given, or 0..1 where the content gave a bound that is not a number.
+void range_of(const UiSlider& s, float& lo, float& hi) {
+    lo = std::isfinite(s.min_value) ? s.min_value : 0.0f;
+    hi = std::isfinite(s.max_value) ? s.max_value : 1.0f;
+    if (lo > hi) std::swap(lo, hi);
+}
+
+}  // namespace
+
+// A value that is not a finite number (a damaged saved setting) is refused: the slider keeps
+// the value it has, and the drawing never sees NaN. std::clamp would let NaN through.
 void UiSlider::set_value(float v) {
-    v = std::clamp(v, std::min(min_value, max_value), std::max(min_value, max_value));
+    if (!std::isfinite(v)) return;
+    float lo, hi;
+    range_of(*this, lo, hi);
+    v = std::clamp(v, lo, hi);
     if (v == value_) return;
     value_ = v;
     auto handlers = on_value_changed;
@@ -36,7 +54,10 @@ void UiSlider::set_value(float v) {
 }
 
 void UiSlider::set_value_silently(float v) {
-    value_ = std::clamp(v, std::min(min_value, max_value), std::max(min_value, max_value));
+    if (!std::isfinite(v)) return;
+    float lo, hi;
+    range_of(*this, lo, hi);
+    value_ = std::clamp(v, lo, hi);
 }
 
 }  // namespace zd

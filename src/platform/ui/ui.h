@@ -76,7 +76,8 @@ class UiSlider : public Component {
     float min_value = 0, max_value = 1;
     std::vector<std::function<void(float)>> on_value_changed;
     float value() const { return value_; }
-    // Clamps into the range and notifies the listeners when the value changes.
+    // Clamps into the range and notifies the listeners when the value changes. A value that is
+    // not a finite number is ignored.
     void set_value(float v);
     // Sets the value without notifying (as a scene's initial value does).
     void set_value_silently(float v);

@@ -1,0 +1,30 @@
+// Checks on values read back from the preference store.
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/log.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/text.h"
+
+namespace zd {
+
+float read_float_setting(PreferenceStore& s, const std::string& key, float lo, float hi,
+                         float fallback, float absent) {
+    if (!s.has_key(key)) return absent;
+    const float v = s.get_float(key);
+    if (std::isfinite(v) && v >= lo && v <= hi) return v;
+    // Once per store, key and value: the reader may look every frame.
+    static std::set<std::string> reported;
+    const std::string text = std::isnan(v) ? "nan" : label(v);
+    if (reported.insert(s.location() + '\n' + key + '\n' + text).second) {
+        report_error("the saved setting '" + key + "' in " + s.location() + " is " + text +
+                     ", not a number from " + label(lo) + " to " + label(hi) + "; using " +
+                     label(fallback) + " instead");
+    }
+    return fallback;
+}
+
+}  // namespace zd
