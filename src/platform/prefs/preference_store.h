@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace zd {
@@ -45,6 +46,9 @@ class PreferenceStore {
     int group_depth() const { return group_depth_; }
     // Where the values live, for messages: the file's path, or "memory".
     virtual std::string location() const { return "memory"; }
+    // True the first time a problem with this text is noted for this store: readers that look
+    // every frame report a bad value once.
+    bool first_report(const std::string& what) { return reported_.insert(what).second; }
 
   protected:
     // The outermost group opens and closes. A store that lives in memory has nothing to do.
@@ -53,6 +57,7 @@ class PreferenceStore {
 
   private:
     int group_depth_ = 0;
+    std::set<std::string> reported_;
 };
 
 // A scope whose writes to the store are kept together: all of them or none.

@@ -1,7 +1,6 @@
 // Checks on values read back from the preference store.
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -17,9 +16,8 @@ float read_float_setting(PreferenceStore& s, const std::string& key, float lo, f
     const float v = s.get_float(key);
     if (std::isfinite(v) && v >= lo && v <= hi) return v;
     // Once per store, key and value: the reader may look every frame.
-    static std::set<std::string> reported;
     const std::string text = std::isnan(v) ? "nan" : label(v);
-    if (reported.insert(s.location() + '\n' + key + '\n' + text).second) {
+    if (s.first_report(key + '\n' + text)) {
         report_error("the saved setting '" + key + "' in " + s.location() + " is " + text +
                      ", not a number from " + label(lo) + " to " + label(hi) + "; using " +
                      label(fallback) + " instead");
