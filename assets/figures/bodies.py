@@ -28,11 +28,11 @@ def _torso_stations(p, bones, k, prof, col, chain_names=("hips", "spine", "chest
     return st
 
 
-def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.011):
+def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.013, glow=True):
     """A skull with jaw, brow ridge and eye sockets, an emissive eye in each socket."""
     face = face or {}
     hb = p.hip_z + p.torso + p.neck
-    hs = p.head / 0.234  # head scale against a 1.8 m man's
+    hs = p.head / 0.234 * 1.12  # head scale against a 1.8 m man's, a little heroic
     wide = face.get("wide", 1.0)
     jaw_f = face.get("jaw", 1.0)
     prof = [(-0.12, .042, .045, .045), (0.0, .05, .075 * jaw_f, .045), (0.14, .058, .088 * jaw_f, .06),
@@ -73,7 +73,8 @@ def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.011):
     if eyes:
         for s in (-1, 1):
             b.blob((s * ex, -0.068 * k * hs, ez), (eye_r * k * hs,) * 3, {"head": 1.0},
-                   (1, 1, 1), seg=8, rings=5, mat=1, tag="eye")
+                   (1, 1, 1) if glow else C.HAIR_DARK, seg=8, rings=5, mat=1 if glow else 0,
+                   tag="eye")
 
 
 def _neck(b, p, bones, k, r, col):
@@ -87,10 +88,10 @@ def _arm(b, p, bones, k, side, skin, r=1.0, fore=1.0, hand=1.0, stump=None, claw
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["clavicle" + s, "upper_arm" + s, "forearm" + s, "hand" + s, "fingers" + s],
                blend=0.2, extra=None)
-    prof = [(0.65, .05 * r, .05 * r), (1.0, .058 * r, .056 * r), (1.3, .052 * r, .05 * r),
-            (1.75, .043 * r, .042 * r), (2.0, .039 * r, .038 * r),
-            (2.3, .043 * fore, .04 * fore), (2.7, .034 * fore, .03 * fore),
-            (3.0, .028 * fore, .024 * fore)]
+    prof = [(0.65, .06 * r, .06 * r), (1.0, .07 * r, .066 * r), (1.3, .062 * r, .06 * r),
+            (1.75, .052 * r, .05 * r), (2.0, .047 * r, .045 * r),
+            (2.3, .052 * fore, .048 * fore), (2.7, .041 * fore, .036 * fore),
+            (3.0, .032 * fore, .028 * fore)]
     if stump:
         prof = [x for x in prof if x[0] < stump] + [(stump, .034 * r, .032 * r)]
         b.chain_loft(ch, [(a, x * k, y * k) for a, x, y in prof], seg=10, col=skin, cap0=False,
@@ -99,11 +100,11 @@ def _arm(b, p, bones, k, side, skin, r=1.0, fore=1.0, hand=1.0, stump=None, claw
     b.chain_loft(ch, [(a, x * k, y * k) for a, x, y in prof], seg=10, col=skin, cap0=False,
                  cap1=False, tag="fur" if fur else "skin")
     # Hand: a palm and a mitten of fingers, flat across the knuckles, and a thumb.
-    hp = [(2.97, .016, .03), (3.3, .018, .042), (3.9, .016, .046), (4.0, .015, .044)]
-    fp = [(4.0, .015, .044), (4.4, .013, .04), (4.8, .009, .03 if not claws else .02),
-          (4.98, .004, .012 if not claws else .004)]
+    hp = [(2.97, .019, .034), (3.3, .022, .05), (3.9, .02, .055), (4.0, .019, .053)]
+    fp = [(4.0, .019, .053), (4.4, .016, .048), (4.8, .011, .036 if not claws else .024),
+          (4.98, .005, .014 if not claws else .004)]
     if fist:
-        fp = [(4.0, .02, .05), (4.5, .022, .05), (4.9, .012, .03)]
+        fp = [(4.0, .024, .058), (4.5, .026, .058), (4.9, .014, .036)]
     hp = [(a, x * k * hand, y * k * hand) for a, x, y in hp + fp[1:]]
     b.chain_loft(ch, hp, seg=8, col=skin, cap0=False, cap1=True, tag="skin")
     c, t = ch.at(3.35)
@@ -115,9 +116,9 @@ def _arm(b, p, bones, k, side, skin, r=1.0, fore=1.0, hand=1.0, stump=None, claw
 def _leg(b, p, bones, k, side, skin, r=1.0, shin_r=1.0, foot=None, tag="skin"):
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["thigh" + s, "shin" + s, "foot" + s], blend=0.2)
-    prof = [(0.0, .085 * r, .085 * r), (0.3, .078 * r, .078 * r), (0.75, .06 * r, .06 * r),
-            (1.0, .052 * shin_r, .055 * shin_r), (1.3, .05 * shin_r, .048 * shin_r, .06 * shin_r),
-            (1.7, .036 * shin_r, .036 * shin_r), (1.97, .031 * shin_r, .033 * shin_r)]
+    prof = [(0.0, .095 * r, .095 * r), (0.3, .088 * r, .088 * r), (0.75, .068 * r, .068 * r),
+            (1.0, .058 * shin_r, .062 * shin_r), (1.3, .056 * shin_r, .054 * shin_r, .068 * shin_r),
+            (1.7, .041 * shin_r, .041 * shin_r), (1.97, .035 * shin_r, .037 * shin_r)]
     b.chain_loft(ch, [(q[0],) + tuple(x * k for x in q[1:]) for q in prof], seg=10, col=skin,
                  cap0=False, cap1=False, tag=tag)
     _foot(b, p, bones, k, side, foot or skin, tag="boot" if foot else tag)
@@ -151,9 +152,9 @@ def _foot(b, p, bones, k, side, col, tag="boot", wide=1.0, long=1.0):
 def _sleeve_shell(b, bones, k, side, col, end=1.45, r=1.0, jag=0.012, start=0.55):
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["clavicle" + s, "upper_arm" + s, "forearm" + s], blend=0.2)
-    prof = [(start, .07 * r, .066 * r), (1.0, .07 * r, .066 * r), (1.3, .064 * r, .06 * r),
-            (1.75, .055 * r, .052 * r), (2.0, .052 * r, .05 * r), (2.3, .054 * r, .05 * r),
-            (2.7, .046 * r, .042 * r)]
+    prof = [(start, .082 * r, .078 * r), (1.0, .082 * r, .078 * r), (1.3, .075 * r, .071 * r),
+            (1.75, .064 * r, .061 * r), (2.0, .06 * r, .058 * r), (2.3, .063 * r, .059 * r),
+            (2.7, .053 * r, .048 * r)]
     pr = [q for q in prof if q[0] < end]
     last = [q for q in prof if q[0] >= end]
     pr.append((end,) + (last[0][1:] if last else prof[-1][1:]))
@@ -164,10 +165,10 @@ def _sleeve_shell(b, bones, k, side, col, end=1.45, r=1.0, jag=0.012, start=0.55
 def _trouser_shell(b, p, bones, k, side, col, end=1.8, r=1.0, jag=0.0):
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["thigh" + s, "shin" + s], blend=0.2)
-    prof = [(0.0, .1, .1), (0.3, .092, .09), (0.75, .072, .072), (1.0, .064, .066),
-            (1.3, .061, .062), (1.6, .055, .055), (1.85, .052, .052)]
+    prof = [(0.0, .11, .11), (0.3, .102, .1), (0.75, .081, .081), (1.0, .072, .075),
+            (1.3, .07, .072), (1.6, .062, .062), (1.85, .058, .058)]
     pr = [q for q in prof if q[0] < end] + [(end,) + [q for q in prof if q[0] >= end][0][1:]
-                                             if end < 1.85 else (end, .052, .052)]
+                                             if end < 1.85 else (end, .058, .058)]
     b.chain_loft(ch, [(u, x * k * r, y * k * r) for u, x, y in pr], seg=10, col=col,
                  cap0=False, cap1=False, tag="cloth", jag_last=jag * k)
 
@@ -247,7 +248,8 @@ def human(b, p, bones, look):
     torso = _scale_prof(HUMAN_TORSO, sx, build.get("depth", 1.0), build.get("depth", 1.0), belly)
     b.loft(_torso_stations(p, bones, k, torso, skin), seg=16, cap0=True, cap1=False)
     _neck(b, p, bones, k, 0.05 * build.get("neck", 1.0), skin)
-    _head_human(b, p, bones, k, skin, look.get("face"), eye_r=look.get("eye_r", 0.011))
+    _head_human(b, p, bones, k, skin, look.get("face"), eye_r=look.get("eye_r", 0.013),
+                glow=look.get("eyes_glow", True))
     for side in (1, -1):
         stump = look.get("stump", {}).get(side)
         _arm(b, p, bones, k, side, skin, r=limb, fore=limb * build.get("fore", 1.0), stump=stump,
@@ -282,7 +284,7 @@ def human(b, p, bones, look):
 
 def _hair(b, p, k, col):
     hb = p.hip_z + p.torso + p.neck
-    hs = p.head / 0.234
+    hs = p.head / 0.234 * 1.12
 
     def f(pt, c, tag):
         if tag != "head":
@@ -297,7 +299,7 @@ def _hair(b, p, k, col):
 
 def police_cap(b, p, bones, k):
     hb = p.hip_z + p.torso + p.neck
-    hs = p.head / 0.234
+    hs = p.head / 0.234 * 1.12
     z0 = hb + 0.7 * p.head
     w = {"head": 1.0}
     cy = -0.012 * k * hs
@@ -332,16 +334,16 @@ def pistol(b, p, bones, k):
     b._flat = True
     down = Vector((0, 0, -1))
     sd = Vector((1, 0, 0))
-    st = [Station(a + Vector((0, -0.04 * k, 0.03 * k)), down, .013 * k, .017 * k, .017 * k, w,
-                  P.GUN_METAL, side=sd),
-          Station(a + Vector((0, -0.04 * k, -0.15 * k)), down, .013 * k, .017 * k, .017 * k, w,
+    st = [Station(a + Vector((0, -0.045 * k, 0.035 * k)), down, .017 * k, .022 * k, .022 * k, w,
+                  P.GUN_METAL_LIGHT, side=sd),
+          Station(a + Vector((0, -0.045 * k, -0.2 * k)), down, .017 * k, .022 * k, .022 * k, w,
                   P.GUN_METAL_LIGHT, side=sd)]
     b.loft(st, seg=4, phase=0.5, tag="hard")
     back = Vector((0, 1, 0.15)).normalized()
-    st = [Station(a + Vector((0, -0.03 * k, 0.0)), back, .012 * k, .022 * k, .022 * k, w,
-                  P.GUN_POLYMER, side=sd),
-          Station(a + Vector((0, 0.07 * k, 0.012 * k)), back, .012 * k, .02 * k, .02 * k, w,
-                  P.GUN_POLYMER, side=sd)]
+    st = [Station(a + Vector((0, -0.03 * k, 0.0)), back, .015 * k, .026 * k, .026 * k, w,
+                  P.GUN_METAL, side=sd),
+          Station(a + Vector((0, 0.08 * k, 0.014 * k)), back, .015 * k, .024 * k, .024 * k, w,
+                  P.GUN_METAL, side=sd)]
     b.loft(st, seg=4, phase=0.5, tag="hard")
     b._flat = False
 
@@ -457,7 +459,7 @@ def piggy(b, p, bones, look):
 
 def gorilla(b, p, bones, look):
     k = p.height / 2.4 * 1.33
-    fur = look.get("skin", P.GORILLA_FUR)
+    fur = look.get("skin", C.GORILLA_FUR_LIT)
     face = C.GORILLA_FACE
     torso = [(0.0, .18, .13, .15), (0.5, .2, .15, .17), (1.0, .23, .17, .2), (1.5, .27, .2, .23),
              (2.0, .31, .23, .25), (2.45, .33, .24, .25), (2.8, .3, .18, .22), (2.95, .22, .13, .16),

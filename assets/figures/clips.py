@@ -14,7 +14,7 @@ TAU = 2 * math.pi
 
 class Motion:
     def __init__(self, stance, limp=0.0, limp_side=-1, stride=1.0, heavy=0.0, boss=False,
-                 police=False, tail=False, ears=False, arms_rest=None, one_arm=None):
+                 police=False, tail=False, ears=False, arms_rest=None, one_arm=None, girth=0.0):
         self.stance = stance
         self.limp = limp              # 0..1: how much the limp leg drags
         self.limp_side = limp_side
@@ -26,6 +26,7 @@ class Motion:
         self.ears = ears
         self.arms_rest = arms_rest or {}
         self.one_arm = one_arm        # side of a missing forearm: that arm swings less
+        self.girth = girth            # how much thicker than a man: lifts a body lying down
 
 
 def _tail(m, t, amp=12.0, speed=1.0):
@@ -125,6 +126,10 @@ def run(m, style):
                 a = 40 * (0.4 if m.one_arm == side else 1.0)
                 arms.update(arm(side, forward=15 + a * math.sin(q), out=10, elbow=85,
                                 fingers=30))
+        elif style == 1 and m.police:  # running with the gun up
+            body = {"spine": (10, 0, 0), "head": (-8, 0, 0)}
+            arms = _aim_pose()
+            arms = {n: v for n, v in arms.items() if "arm" in n or "hand" in n or "fing" in n}
         elif style == 1:
             body = {"spine": (22, 0, 0), "chest": (6, 0, 0), "head": (-24, 0, 0),
                     "jaw": (14 + 6 * math.sin(2 * ph), 0, 0)}
@@ -202,25 +207,27 @@ def dodge(m, side):
 def _ground_pose(variant):
     """How each death ends, lying on the ground."""
     if variant == 0:    # forward onto the face, arms thrown out
-        return merge({"hips_loc": (0, -0.55, -0.86), "hips": (88, 0, 0), "spine": (4, 0, 0),
-                      "neck": (-10, 0, 0), "head": (-15, 0, 20), "jaw": (20, 0, 0)},
-                     arm(1, forward=150, out=40, elbow=30), arm(-1, forward=110, out=60, elbow=50),
+        return merge({"hips_loc": (0, -0.55, -0.84), "hips": (88, 0, 0), "spine": (4, 0, 0),
+                      "neck": (-10, 0, 0), "head": (-15, 0, 20), "jaw": (20, 0, 0),
+                      "tail_0": (-64, 0, 10)},
+                     arm(1, forward=180, out=35, elbow=15), arm(-1, forward=-15, out=30, elbow=10),
                      leg(1, lift=-5, knee=10, ankle=40), leg(-1, lift=10, knee=30, ankle=40))
     if variant == 1:    # backward onto the back, one knee up
         return merge({"hips_loc": (0, 0.5, -0.8), "hips": (-86, 0, 0), "spine": (-6, 0, 0),
-                      "neck": (5, 0, 0), "head": (10, 0, -25), "jaw": (30, 0, 0)},
-                     arm(1, forward=-10, out=80, elbow=40), arm(-1, forward=40, out=60, elbow=90),
+                      "neck": (5, 0, 0), "head": (10, 0, -25), "jaw": (30, 0, 0),
+                      "tail_0": (-70, 0, 15)},
+                     arm(1, forward=5, out=80, elbow=30), arm(-1, forward=40, out=60, elbow=90),
                      leg(1, lift=50, knee=95, ankle=10), leg(-1, lift=10, knee=10, ankle=20))
     if variant == 2:    # twists and drops on its left side
         return merge({"hips_loc": (0.55, 0.0, -0.82), "hips": (0, 84, 20), "spine": (10, 0, 0),
                       "head": (0, 15, 0), "jaw": (15, 0, 0)},
-                     arm(1, forward=60, out=10, elbow=60), arm(-1, forward=20, out=-20, elbow=40),
+                     arm(1, forward=90, out=-10, elbow=40), arm(-1, forward=40, out=-12, elbow=40),
                      leg(1, lift=30, knee=60), leg(-1, lift=10, knee=30))
     # the knees give, it kneels, then pitches forward onto its right side
-    return merge({"hips_loc": (-0.35, -0.45, -0.82), "hips": (80, -30, 0), "spine": (10, 0, 0),
-                  "head": (-10, 0, -30), "jaw": (25, 0, 0)},
-                 arm(1, forward=100, out=30, elbow=30), arm(-1, forward=60, out=70, elbow=20),
-                 leg(1, lift=40, knee=90, ankle=30), leg(-1, lift=30, knee=80, ankle=30))
+    return merge({"hips_loc": (-0.2, -0.5, -0.84), "hips": (86, -12, 0), "spine": (4, 0, 0),
+                  "head": (-10, 0, -35), "jaw": (25, 0, 0), "tail_0": (-60, 0, -20)},
+                 arm(1, forward=180, out=20, elbow=25), arm(-1, forward=-10, out=45, elbow=15),
+                 leg(1, lift=-5, knee=70, ankle=30), leg(-1, lift=5, knee=40, ankle=30))
 
 
 def die(m, variant, hip_z):
@@ -228,7 +235,10 @@ def die(m, variant, hip_z):
     T = 1.6
     end = _ground_pose(variant)
     k = hip_z / 0.94
-    end["hips_loc"] = tuple(x * k for x in end["hips_loc"])
+    x, y, z = end["hips_loc"]
+    end["hips_loc"] = (x * k, y * k, z * k + m.girth)
+    if not m.tail:
+        end = {n: v for n, v in end.items() if not n.startswith("tail")}
 
     def f(t):
         if variant == 3:

@@ -13,3 +13,4 @@ COAT = srgb("#4a4236")              # the roamer's long coat
 NAIL = srgb("#2a2a22")
 LIPS_DARK = srgb("#2a0a0a")
 HAIR_DARK = srgb("#1e1b19")
+GORILLA_FUR_LIT = srgb("#5a534e")  # the gorilla's fur, lifted so it reads at night

@@ -5,7 +5,7 @@
                                     exits 1 when a file breaks a rule of the contract
 
 Rules: one skin of at most 64 joints; every vertex at most 4 weights summing to 1; COLOR_0 on
-every primitive; no extension a plain reader needs (quantisation, compression); the clips each
+every primitive; an enemy has a bright emissive part (eyes, a badge); no extension a plain reader needs (quantisation, compression); the clips each
 kind must have; loops whose first and last keys match; triangles inside the kind's budget.
 """
 
@@ -130,6 +130,18 @@ def check(path):
                     break
         lengths[cname] = t_end
     mats = [(m["name"], m.get("emissiveFactor")) for m in js.get("materials", [])]
+    # Enemies must carry a bright emissive point (eyes, the police's badge) that reads through
+    # fog, on triangles of their own.
+    if not name.startswith(("arms_", "body_skin_")):
+        glow = 0.0
+        for mesh in js.get("meshes", []):
+            for prim in mesh["primitives"]:
+                e = js["materials"][prim["material"]].get("emissiveFactor") \
+                    if "material" in prim else None
+                if e and "indices" in prim and js["accessors"][prim["indices"]]["count"] >= 3:
+                    glow = max(glow, 0.2126 * e[0] + 0.7152 * e[1] + 0.0722 * e[2])
+        if glow < 0.3:
+            errors.append("no emissive part bright enough to read at night (luminance %.2f)" % glow)
     print("%s: %d KB, %d triangles, %d joints, max %d weights a vertex" %
           (name, os.path.getsize(path) // 1024, tris, joints, max_w))
     print("  materials: %s" % ", ".join("%s%s" % (n, " (emissive)" if e else "") for n, e in mats))

@@ -35,12 +35,12 @@ def _zombie_a():
 def _zombie_b():
     # The heavy one: broad and bellied, bald, a red shirt ripped open, the left forearm gone.
     look = dict(skin=P.ZOMBIE_SKIN_PALE,
-                build=dict(width=1.22, belly=0.07, limb=1.25, fore=1.1, thigh=1.15, neck=1.4,
-                           depth=1.12),
+                build=dict(width=1.38, belly=0.1, limb=1.4, fore=1.1, thigh=1.2, neck=1.5,
+                           depth=1.2),
                 face=dict(wide=1.12, jaw=1.12, brow=1.3),
                 shirt=dict(col=P.CLOTH_SHIRT_RED, hem=0.9, jag=0.03, sleeves=1.35, collar=0.095),
                 trousers=dict(col=P.CLOTH_TROUSERS, length=1.55, jag=0.02, belt=C.LEATHER),
-                boots=None, stump={1: 2.05}, claws=False, eye_r=0.01,
+                boots=None, stump={1: 2.05}, claws=False, eye_r=0.012,
                 stains=[((0.2, -0.08, 1.03), 0.09, P.BLOOD_DARK, 1.0),
                         ((0.0, -0.2, 1.05), 0.13, P.BLOOD_DARK, 0.8),
                         ((0.0, -0.1, 1.56), 0.06, P.BLOOD_DARK, 0.9)],
@@ -50,9 +50,10 @@ def _zombie_b():
                    leg(1, lift=2, knee=8, out=7), leg(-1, lift=2, knee=8, out=7))
     arms = merge(arm(1, forward=20, out=14, elbow=10),
                  arm(-1, forward=35, out=18, elbow=45, fingers=40))
-    return dict(props=dict(height=1.82, shoulder_w=0.12 * 1.82, hip_w=0.065 * 1.82),
+    return dict(props=dict(height=1.82, shoulder_w=0.135 * 1.82, hip_w=0.07 * 1.82),
                 body=(B.human, look),
-                motion=Motion(stance, heavy=0.8, stride=0.85, arms_rest=arms, one_arm=1),
+                motion=Motion(stance, heavy=0.8, stride=0.85, arms_rest=arms, one_arm=1,
+                              girth=0.04),
                 eyes=P.EYE_GLOW)
 
 
@@ -68,12 +69,13 @@ def _zombie_c():
                         ((-0.05, -0.06, 0.55), 0.12, P.BLOOD_DARK, 0.8),
                         ((0.0, -0.1, 1.68), 0.05, P.BLOOD_DARK, 1.0)],
                 extras=[lambda b, p, bones, k: B.torn_holes(b, 0.12)])
-    stance = merge({"spine": (14, -4, 0), "chest": (12, 0, 0), "neck": (28, 0, 0),
-                    "head": (-28, -8, 0), "hips": (0, 5, 0), "hips_loc": (0, 0, -0.02)},
+    stance = merge({"spine": (20, -4, 0), "chest": (18, 0, 0), "neck": (34, 0, 0),
+                    "head": (-36, -8, 0), "hips": (0, 5, 0), "hips_loc": (0, 0, -0.02)},
                    leg(1, lift=6, knee=10, out=3), leg(-1, lift=-4, knee=2, out=6, turn=18))
     arms = merge(arm(1, forward=8, out=6, elbow=18, fingers=35),
                  arm(-1, forward=14, out=4, elbow=25, fingers=35))
-    return dict(props=dict(height=1.92, neck=0.07 * 1.92, torso=0.29 * 1.92),
+    return dict(props=dict(height=1.95, neck=0.08 * 1.95, torso=0.29 * 1.95,
+                           forearm=0.17 * 1.95, hand=0.062 * 1.95),
                 body=(B.human, look),
                 motion=Motion(stance, limp=0.9, limp_side=-1, stride=1.1, arms_rest=arms),
                 eyes=P.EYE_GLOW)
@@ -105,7 +107,7 @@ def _police(gun=True, skin=None):
                 shirt=dict(col=P.POLICE_UNIFORM, hem=0.3, jag=0.0, sleeves=2.75, sleeve_jag=0.0,
                            collar=0.07),
                 trousers=dict(col=P.POLICE_CAP, belt=C.LEATHER),
-                boots=C.LEATHER, hair=C.HAIR_DARK, eye_r=0.0085, fist_right=gun,
+                boots=C.LEATHER, hair=C.HAIR_DARK, eye_r=0.009, fist_right=gun, eyes_glow=False,
                 extras=[B.police_cap, B.police_badge] + ([B.pistol] if gun else []))
     stance = merge({"spine": (0, 0, 0), "head": (0, 0, 0)},
                    leg(1, out=4, turn=6), leg(-1, out=4, turn=6))
@@ -127,25 +129,27 @@ def _piggy(height=2.2):
                            forearm=0.13 * h, hand=0.05 * h, fingers=0.035 * h, knee_z=0.21 * h,
                            ankle_z=0.04 * h, foot=0.1 * h, arm_spread=18),
                 body=(B.piggy, {}),
-                motion=Motion(stance, heavy=1.0, stride=0.75, boss=True, arms_rest=arms),
+                motion=Motion(stance, heavy=1.0, stride=0.75, boss=True, arms_rest=arms,
+                              girth=0.14 * h / 2.2),
                 eyes=P.EYE_GLOW_BOSS, detail=2.0)
 
 
 def _gorilla(height=2.4):
     h = height
-    stance = merge({"spine": (28, 0, 0), "chest": (22, 0, 0), "neck": (-18, 0, 0),
-                    "head": (-28, 0, 0), "hips_loc": (0, 0.03, -0.06),
+    stance = merge({"spine": (34, 0, 0), "chest": (24, 0, 0), "neck": (-22, 0, 0),
+                    "head": (-32, 0, 0), "hips_loc": (0, 0.03, -0.06),
                     "clavicle.L": (0, -8, 0), "clavicle.R": (0, 8, 0)},
                    leg(1, lift=28, knee=38, ankle=-10, out=12, turn=12),
                    leg(-1, lift=28, knee=38, ankle=-10, out=12, turn=12))
     arms = merge(arm(1, forward=30, out=14, elbow=12, fingers=60),
                  arm(-1, forward=30, out=14, elbow=12, fingers=60))
     return dict(props=dict(height=h, hip_z=0.4 * h, hip_w=0.085 * h, torso=0.38 * h,
-                           neck=0.03 * h, head=0.12 * h, shoulder_w=0.16 * h, upper_arm=0.22 * h,
-                           forearm=0.21 * h, hand=0.06 * h, fingers=0.045 * h, knee_z=0.2 * h,
+                           neck=0.03 * h, head=0.12 * h, shoulder_w=0.16 * h, upper_arm=0.25 * h,
+                           forearm=0.24 * h, hand=0.06 * h, fingers=0.045 * h, knee_z=0.2 * h,
                            ankle_z=0.04 * h, foot=0.11 * h, arm_spread=14),
                 body=(B.gorilla, {}),
-                motion=Motion(stance, heavy=0.7, stride=0.8, boss=True, arms_rest=arms),
+                motion=Motion(stance, heavy=0.7, stride=0.8, boss=True, arms_rest=arms,
+                              girth=0.1 * h / 2.4),
                 eyes=P.EYE_GLOW_BOSS, detail=2.4)
 
 

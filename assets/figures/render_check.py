@@ -69,7 +69,7 @@ for i, (f, pose) in enumerate(cells):
     arm.pose.apply_pose_from_action(act, evaluation_time=float(frame))
     placed.append((objs, arm))
 
-if mode in ("fp", "fpwide"):
+if mode in ("fp", "fpwide", "fp90"):
     # First-person arms: the camera at the eye, as the game's (60 degrees, 16:9), no layout.
     cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
     sc.collection.objects.link(cam)
@@ -79,6 +79,8 @@ if mode in ("fp", "fpwide"):
     cam.data.angle = math.radians(60)
     cam.data.clip_start = 0.03
     cam.rotation_euler = (math.radians(90), 0, math.radians(180))
+    if mode == "fp90":  # the eye, with a wider view: the whole hands
+        cam.data.angle = math.radians(100)
     if mode == "fpwide":  # from behind and above the eye, wider: to see whole arms
         cam.data.angle = math.radians(80)
         cam.location = (0.0, 0.45, 0.2)
@@ -92,16 +94,15 @@ if mode in ("fp", "fpwide"):
     sc.world = world
     world.color = (0.02, 0.03, 0.06)
     sc.view_settings.view_transform = "Standard"
-    # A stand-in for the gun: a thin box along the barrel from the grip bone.
-    objs, arm = placed[0]
-    bpy.ops.mesh.primitive_cube_add(size=1)
-    gun = bpy.context.active_object
-    gun.scale = (0.03, 0.25, 0.05)
-    gun.parent = arm
-    gun.parent_type = "BONE"
-    gun.parent_bone = "grip"
-    gun.location = (0, 0.1, 0.0)
-    sc.render.filepath = out
+    # A stand-in pistol where the game hangs the secondary gun (engine (0.16, -0.17, 0.3) from
+    # the eye): body, grip and barrel boxes in the engine's own sizes.
+    for size, at in (((0.06, 0.22, 0.1), (0, -0.11, 0)), ((0.04, 0.05, 0.12), (0, -0.05, -0.08)),
+                     ((0.025, 0.12, 0.025), (0, -0.28, 0.02))):
+        bpy.ops.mesh.primitive_cube_add(size=1)
+        box = bpy.context.active_object
+        box.scale = size
+        box.location = Vector((-0.16, -0.3, -0.17)) + Vector(at)
+        sc.render.filepath = out
     bpy.ops.render.render(write_still=True)
     print("wrote", out)
     raise SystemExit(0)
@@ -128,6 +129,7 @@ for (objs, arm), (lo, hi) in zip(placed, xs):
     root = [o for o in objs if o.parent is None]
     if mode == "side":  # turn each figure to show its right side; re-measure
         for r in root:
+            r.rotation_mode = "XYZ"
             r.rotation_euler.z += math.radians(90)
         bpy.context.view_layer.update()
         dg = bpy.context.evaluated_depsgraph_get()
@@ -144,6 +146,11 @@ for (objs, arm), (lo, hi) in zip(placed, xs):
     top = max(top, hi.z)
 total = x - gap
 
+if mode != "silhouette":  # the ground, to see feet and fallen bodies meet it
+    bpy.ops.mesh.primitive_plane_add(size=1, location=(total / 2, 0, -0.002))
+    g = bpy.context.active_object
+    g.scale = (total + 2, 3, 1)
+    g.color = (0.08, 0.1, 0.08, 1)
 cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
 sc.collection.objects.link(cam)
 sc.camera = cam
