@@ -153,7 +153,10 @@ BotView Bot::read_view() const {
         const SkinnedMesh* figure = z->get_in_children<SkinnedMesh>();
         const bool armed = z->tag == "police";
         v.armed.push_back(armed);
-        const bool big = !armed && figure && (figure->height > 1.95f || figure->mesh != "zombie");
+        // Common zombies wear the zombie builds ("zombie_a"...) or the roamer's.
+        const bool common =
+            figure && (figure->mesh.rfind("zombie", 0) == 0 || figure->mesh == "roamer");
+        const bool big = !armed && figure && (figure->height > 1.95f || !common);
         v.big.push_back(big);
         v.rager.push_back(figure && figure->mesh == "foxy");
         v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f));

@@ -106,6 +106,10 @@ void read_skinned(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "skinned");
     SkinnedMesh& m = o.add<SkinnedMesh>();
     m.mesh = s.text("mesh", m.mesh);
+    if (const Json* v = s.take("variants")) {
+        if (!v->is_array()) fail(s.place(), "expected an array of model names, got " + show(*v));
+        for (const Json& e : *v) m.variants.push_back(as_string(e, s.place()));
+    }
     if (const Json* v = s.take("material")) m.material = b.resolve_material(*v);
     m.height = positive(s, "height", m.height);
     m.visible = s.flag("visible", true);

@@ -44,8 +44,8 @@ class PoliceContent : public ::testing::Test {
     bool load(RunWorld& w, float police_at, float roamer_at) {
         dir = fs::temp_directory_path() / ("zd_yard_police_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "police.json",
-                      dir / "police.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "police.json", dir / "police.json",
+                      fs::copy_options::overwrite_existing);
         std::ofstream(dir / "main.json")
             << R"({"scene": "police_t", "include": ["police.json"], "objects": [
               {"name": "cop", "template": "@police_officer", "position": [0, 0, )"
@@ -94,7 +94,7 @@ TEST_F(PoliceContent, TemplatesLoadWithTheirPartsWired) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->this_enemy, roamer);
     EXPECT_FLOAT_EQ(e->enemy_hp_curr, e->enemy_hp_max);
-    EXPECT_EQ(e->skin->get<SkinnedMesh>()->mesh, "zombie");
+    EXPECT_EQ(e->skin->get<SkinnedMesh>()->mesh, "roamer");
     EXPECT_EQ(roamer->get<AnimationController>()->rig, "zombie");
 
     for (SceneObject* o : {cop, roamer}) {

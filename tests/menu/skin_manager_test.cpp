@@ -214,7 +214,7 @@ TEST(SkinSelector, MenuSelectorBuysAndTheYardWearsIt) {
     EXPECT_EQ(e.prefs().get_int("isbuy1"), 1);
     EXPECT_EQ(e.prefs().get_int("money"), 50);
     EXPECT_EQ(cost->text, "Đã trang bị");
-    EXPECT_EQ(s.find(sel + "/preview")->get<SkinnedMesh>()->mesh, "zombie");
+    EXPECT_EQ(s.find(sel + "/preview")->get<SkinnedMesh>()->mesh, "body_skin_1");
     skin_manager::numberchac = 0;
 }
 

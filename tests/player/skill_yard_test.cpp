@@ -78,8 +78,8 @@ struct YardSkinCase {
 };
 
 TEST_F(SkillYard, TheBodyWearsTheShownSkinOnlyWhenOwned) {
-    const std::vector<YardSkinCase> cases = {{"owned", 1, true, "zombie"},
-                                             {"not owned", 2, false, "arms"}};
+    const std::vector<YardSkinCase> cases = {{"owned", 1, true, "arms_skin_1"},
+                                             {"not owned", 2, false, "arms_skin_0"}};
     for (const YardSkinCase& c : cases) {
         SCOPED_TRACE(c.what);
         load(0, c.shown, c.owned);

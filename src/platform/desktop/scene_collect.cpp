@@ -211,7 +211,13 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         const AnimationController* anim = controller_of(*o);
         std::string rig = anim ? anim->rig : std::string("zombie");
         const bool arms = rig == "player_arms" || skin->mesh == "arms";
-        if (const Model* model = lib.get(skin->mesh)) {
+        const std::string* name = &skin->mesh;
+        if (!skin->variants.empty()) {
+            Animated& st = animators_[o];
+            if (st.variant < 0) st.variant = next_variant_++;
+            name = &skin->variants[static_cast<size_t>(st.variant) % skin->variants.size()];
+        }
+        if (const Model* model = lib.get(*name)) {
             // Figures stand at the height the scene gives them; the arms keep their own size.
             const float tall = model->bounds_max.y - std::min(model->bounds_min.y, 0.0f);
             const float k = arms || tall < 0.1f ? 1.0f : skin->height / tall;

@@ -98,7 +98,9 @@ class SceneCollector {
     struct Animated {
         Animator animator;
         unsigned seen = 0;
+        int variant = -1;
     };
+    int next_variant_ = 0;
     std::map<const void*, Animated> animators_;
     unsigned frame_ = 0;
     float preview_turn_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene/component.h"
@@ -68,6 +69,9 @@ class MeshRenderer : public Component {
 class SkinnedMesh : public Component {
   public:
     std::string mesh = "zombie";
+    // Builds of the same kind: each figure is drawn as one of them (spread evenly, in the order
+    // figures are first drawn) instead of `mesh`. Only the look changes.
+    std::vector<std::string> variants;
     Material material;
     float height = 1.8f;
     bool visible = true;
