@@ -14,3 +14,24 @@ set(ZDAYS_WEB_LINK_FLAGS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB)
 
 target_link_options(zdays PRIVATE ${ZDAYS_WEB_LINK_FLAGS} -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+
+# The page's program: zdays_web.js, .wasm and .data (the content and the UI font, packed at the
+# paths the game reads them from).
+set(ZDAYS_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+if(NOT EXISTS ${ZDAYS_WEB_FONT})
+  message(FATAL_ERROR "${ZDAYS_WEB_FONT} is missing: install fonts-dejavu-core")
+endif()
+add_executable(zdays_web src/app/web_main.cpp)
+set_target_properties(zdays_web PROPERTIES SUFFIX ".js")
+target_link_libraries(zdays_web PRIVATE zdays_web_frontend)
+set(ZDAYS_WEB_JS_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js)
+file(GLOB_RECURSE ZDAYS_WEB_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
+set_property(TARGET zdays_web PROPERTY LINK_DEPENDS ${ZDAYS_WEB_JS_LIBRARY} ${ZDAYS_WEB_CONTENT_FILES})
+target_link_options(zdays_web PRIVATE ${ZDAYS_WEB_LINK_FLAGS}
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  "SHELL:--js-library ${ZDAYS_WEB_JS_LIBRARY}"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zd_web_state,_zd_web_audio_mix"
+  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${ZDAYS_WEB_FONT}@${ZDAYS_WEB_FONT}")

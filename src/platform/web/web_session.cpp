@@ -1,0 +1,262 @@
+#include "platform/web/web_session.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/desktop/clip_warmup.h"
+#include "platform/log.h"
+#include "platform/web/web_js.h"
+
+namespace zd {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Phones have 3 device pixels per CSS pixel; past this the fill cost buys little.
+constexpr double kMaxPixelRatio = 2.0;
+constexpr double kMaxDrawingSide = 2400;
+
+}  // namespace
+
+WebSession::WebSession(Engine& engine) : engine_(engine) {}
+
+WebSession::~WebSession() {
+    engine_.on_scene_loaded = previous_on_scene_;
+    engine_.audio.clip_seconds = previous_clip_seconds_;
+    if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
+    if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imgui_) ImGui::DestroyContext();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebSession::open(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context_ <= 0) {
+        error = "this browser cannot give the page a WebGL 2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    fit_canvas();
+    if (!renderer_.init(error)) return false;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::string warning;
+    painter_.load_font(warning);
+    if (!warning.empty()) report_error(warning);
+    if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
+        error = "the UI renderer could not start on this browser's WebGL 2";
+        return false;
+    }
+    imgui_gl_ = true;
+
+    bindings_ = std::make_unique<Bindings>(default_bindings());
+
+    // Sound: the mixer on Web Audio, or silence. Clip lengths are real either way.
+    previous_clip_seconds_ = engine_.audio.clip_seconds;
+    std::string why;
+    Mixer* lengths = nullptr;
+    if (audio_.open(why)) {
+        engine_.audio.set_backend(audio_.mixer());
+        lengths = audio_.mixer();
+    } else {
+        report_error("no sound (" + why + "); the game runs silent");
+        silent_lengths_ = std::make_unique<Mixer>();
+        lengths = silent_lengths_.get();
+    }
+    engine_.audio.clip_seconds = [lengths](const std::string& n) {
+        return lengths->clip_seconds(n);
+    };
+
+    previous_on_scene_ = engine_.on_scene_loaded;
+    engine_.on_scene_loaded = [this](Scene& s) {
+        if (previous_on_scene_) previous_on_scene_(s);
+        on_scene(s);
+    };
+    if (Scene* s = engine_.scene()) on_scene(*s);
+    return true;
+}
+
+void WebSession::on_scene(Scene& s) {
+    touch_.cancel_all(false);
+    layout_ = UiLayout{};
+    touch_.set_layout(&layout_);
+    collector_ = gfx::SceneCollector{};
+    bindings_->resolve(s);
+    prompted_ = nullptr;
+    for (auto& n : clip_names_in(s))
+        if (warm_seen_.insert(n).second) warm_queue_.push_back(n);
+    next_warm_scan_ = time_ + 2;
+}
+
+void WebSession::forget_scene() {
+    frame_ = gfx::FrameScene{};
+    touch_.cancel_all(false);
+    layout_ = UiLayout{};
+    bindings_->forget();
+}
+
+void WebSession::fit_canvas() {
+    double css_w = 0, css_h = 0;
+    zd_js_canvas_css_size(&css_w, &css_h);
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    if (css_w * ratio > kMaxDrawingSide) ratio = kMaxDrawingSide / css_w;
+    if (css_h * ratio > kMaxDrawingSide) ratio = kMaxDrawingSide / css_h;
+    int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+    int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+    if (w != width_ || h != height_) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        width_ = w, height_ = h;
+    }
+    px_per_css_ = css_w > 0 ? static_cast<float>(w / css_w) : 1.0f;
+}
+
+Vec2 WebSession::css_to_px(double x, double y) const {
+    return {static_cast<float>(x) * px_per_css_, static_cast<float>(y) * px_per_css_};
+}
+
+void WebSession::step(float dt) {
+    fit_canvas();
+    // The browser freed the pointer (Esc, or another window): the game hears Esc, as on desktop.
+    if (escape_pending_) {
+        escape_pending_ = false;
+        engine_.input.press("escape");
+        bindings_->key("escape", true);
+        bindings_->key("escape", false);
+        engine_.input.release("escape");
+    }
+    touch_.apply();
+    bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
+    engine_.frame(dt);
+    time_ += dt;
+    warm_clips();
+    sync_pointer();
+    text_entry();
+    draw();
+}
+
+void WebSession::warm_clips() {
+    // One clip a frame: synthesising a long one the first time it plays would stall that frame.
+    if (time_ >= next_warm_scan_ && engine_.scene()) {
+        for (auto& n : clip_names_in(*engine_.scene()))
+            if (warm_seen_.insert(n).second) warm_queue_.push_back(n);
+        next_warm_scan_ = time_ + 2;
+    }
+    if (warm_queue_.empty()) return;
+    Mixer* m = audio_.mixer() ? audio_.mixer() : silent_lengths_.get();
+    if (m) m->clip_seconds(warm_queue_.front());
+    warm_queue_.pop_front();
+}
+
+void WebSession::draw() {
+    const int w = width_, h = height_;
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (Scene* s = engine_.scene())
+        collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
+                           engine_.clock.fixed_alpha() * Clock::kFixedStep);
+    else
+        forget_scene();
+    if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
+    renderer_.draw(frame_, engine_.render, w, h, time_);
+
+    if (Scene* s = engine_.scene())
+        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
+    touch_.set_layout(&layout_);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    // A headless browser can report frames of no length; ImGui needs time to pass.
+    io.DeltaTime = std::max(engine_.clock.unscaled_delta_time(), 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
+    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WebSession::text_entry() {
+    // A phone shows no keyboard for a canvas: a field tapped with a finger asks with the browser's
+    // prompt, then ends its edit as Enter would.
+    UiInputField* f = touch_.focused_field();
+    if (!f) {
+        prompted_ = nullptr;
+        return;
+    }
+    if (!touch_user_ || mouse_user_ || f == prompted_) return;
+    prompted_ = f;
+    char buf[512] = "";
+    if (!zd_js_prompt(f->placeholder.c_str(), f->text.c_str(), buf, sizeof buf)) {
+        touch_.clear_focus();
+        return;
+    }
+    f->text = buf;
+    auto handlers = f->on_end_edit;
+    std::string text = f->text;
+    touch_.clear_focus();
+    for (auto& h : handlers) h(text);
+}
+
+void WebSession::describe(nlohmann::json& out) const {
+    out["canvas"] = {{"width", width_}, {"height", height_}, {"px_per_css", px_per_css_}};
+    out["eye"] = {frame_.eye.x, frame_.eye.y, frame_.eye.z};
+    out["fingers"] = touch_.finger_count();
+    out["pointer_locked"] = locked_;
+    out["hidden"] = hidden_;
+    out["audio"] = audio_.state();
+    out["draw_calls"] = renderer_.last_draw_calls();
+    out["instances"] = frame_.instance_count();
+    nlohmann::json ui = nlohmann::json::array();
+    for (const UiNode& n : layout_.nodes) {
+        const SceneObject* o = n.object;
+        if (!o) continue;
+        nlohmann::json e;
+        e["name"] = o->name;
+        std::string kind = "rect";
+        if (o->get<VirtualJoystick>())
+            kind = "joystick";
+        else if (o->get<UiButton>())
+            kind = "button";
+        else if (o->get<UiSlider>())
+            kind = "slider";
+        else if (o->get<UiInputField>())
+            kind = "field";
+        else if (o->get<TouchArea>())
+            kind = "area";
+        else if (const UiText* t = o->get<UiText>()) {
+            kind = "text";
+            e["text"] = t->text;
+        } else if (o->get<UiImage>())
+            kind = "image";
+        e["kind"] = kind;
+        const float k = px_per_css_ > 0 ? 1.0f / px_per_css_ : 1.0f;
+        e["box"] = {n.box.x * k, n.box.y * k, n.box.w * k, n.box.h * k};
+        ui.push_back(std::move(e));
+    }
+    out["ui"] = std::move(ui);
+}
+
+}  // namespace zd
