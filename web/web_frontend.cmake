@@ -1,19 +1,20 @@
 # The browser frontend (src/platform/web) over the desktop's GLES 3 renderer, UI drawing, touch
 # layer, bindings and mixer, and the page's program zdays_web; zdays itself is linked to run
 # headless under node (the same JSON line as the native `zdays --headless`).
-set(ZDAYS_WEB_SHARED_DESKTOP_SOURCES
-  audio_mixer.cpp bindings.cpp clip_warmup.cpp figure_parts.cpp figures.cpp gl_util.cpp mat4.cpp
-  meshes.cpp renderer.cpp scene_collect.cpp touch_layer.cpp ui_draw.cpp ui_layout.cpp)
-list(TRANSFORM ZDAYS_WEB_SHARED_DESKTOP_SOURCES PREPEND src/platform/desktop/)
+# Everything of the desktop frontend but its SDL2 window, events, sound device and screenshots.
+file(GLOB ZDAYS_WEB_SHARED_DESKTOP_SOURCES CONFIGURE_DEPENDS src/platform/desktop/*.cpp)
+list(FILTER ZDAYS_WEB_SHARED_DESKTOP_SOURCES EXCLUDE REGEX
+  "src/platform/desktop/(window|sdl_audio|desktop_[a-z]+|screenshot)\\.cpp$")
 file(GLOB ZDAYS_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(zdays_web_frontend STATIC ${ZDAYS_WEB_SHARED_DESKTOP_SOURCES} ${ZDAYS_WEB_SOURCES})
-target_link_libraries(zdays_web_frontend PUBLIC zdays_core zdays_web_imgui zdays_web_stb)
+target_include_directories(zdays_web_frontend BEFORE PRIVATE ${ZDAYS_GUARD_ENGINE})
+target_link_libraries(zdays_web_frontend PUBLIC zdays_platform zdays_web_imgui zdays_web_stb)
 target_compile_definitions(zdays_web_frontend PUBLIC ZDAYS_HAVE_WEB=1)
 
 set(ZDAYS_WEB_LINK_FLAGS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB)
 
-target_link_options(zdays PRIVATE ${ZDAYS_WEB_LINK_FLAGS} -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+target_link_options(zdays PRIVATE ${ZDAYS_WEB_LINK_FLAGS} "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/node_env.js" -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
 
 # The page's program: zdays_web.js, .wasm and .data (the content and the UI font, packed at the
 # paths the game reads them from).
@@ -23,7 +24,7 @@ if(NOT EXISTS ${ZDAYS_WEB_FONT})
 endif()
 add_executable(zdays_web src/app/web_main.cpp)
 set_target_properties(zdays_web PROPERTIES SUFFIX ".js")
-target_link_libraries(zdays_web PRIVATE zdays_web_frontend)
+target_link_libraries(zdays_web PRIVATE zdays_web_frontend zdays_launch zdays_game zdays_content zdays_platform)
 set(ZDAYS_WEB_JS_LIBRARY ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/web_library.js)
 file(GLOB_RECURSE ZDAYS_WEB_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
 set_property(TARGET zdays_web PROPERTY LINK_DEPENDS ${ZDAYS_WEB_JS_LIBRARY} ${ZDAYS_WEB_CONTENT_FILES})

@@ -8,7 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bot/auto_turret.h"
+#include "bot/bot.h"
+#include "bot/launch_aids.h"
 #include "content/game_content.h"
+#include "game/game_behaviours.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/web/web_app.h"
@@ -88,10 +92,13 @@ int main() {
     zd::WebStore* web_store = store.get();
     auto* engine = new zd::Engine(std::move(store), seed);  // lives as long as the page
 
-    zd::GameSetup setup;
-    setup.bot = q.count("bot") > 0;
-    setup.auto_turret = q.count("auto_turret") > 0;
-    zd::register_game_content(*engine, setup);
+    zd::register_game_scenes(*engine);
+    if (q.count("bot")) zd::install_bot(*engine);
+    if (q.count("auto_turret")) zd::install_auto_turret(*engine);
+    if (engine->scene_list().empty()) {
+        zd_js_notice("The game's content is missing from this page's data.");
+        return 2;
+    }
     std::string first = zd::first_scene_name();
     if (auto it = q.find("scene"); it != q.end() && !it->second.empty()) first = it->second;
     if (!engine->has_scene(first)) {

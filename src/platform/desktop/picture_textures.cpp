@@ -1,6 +1,6 @@
 #include "platform/desktop/picture_textures.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 #include <stb_image.h>
 
 #include <filesystem>

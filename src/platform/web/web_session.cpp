@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/desktop/clip_warmup.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/web/web_js.h"
 
@@ -30,6 +31,7 @@ WebSession::~WebSession() {
     engine_.on_scene_loaded = previous_on_scene_;
     engine_.audio.clip_seconds = previous_clip_seconds_;
     if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
+    painter_.release_pictures();
     if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
     if (imgui_) ImGui::DestroyContext();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -64,6 +66,7 @@ bool WebSession::open(std::string& error) {
     std::string warning;
     painter_.load_font(warning);
     if (!warning.empty()) report_error(warning);
+    painter_.set_picture_folder(find_content_dir().dir + "/pictures");
     if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
         error = "the UI renderer could not start on this browser's WebGL 2";
         return false;
@@ -240,9 +243,10 @@ void WebSession::describe(nlohmann::json& out) const {
             kind = "joystick";
         else if (o->get<UiButton>())
             kind = "button";
-        else if (o->get<UiSlider>())
+        else if (const UiSlider* sl = o->get<UiSlider>()) {
             kind = "slider";
-        else if (o->get<UiInputField>())
+            e["value"] = sl->value();
+        } else if (o->get<UiInputField>())
             kind = "field";
         else if (o->get<TouchArea>())
             kind = "area";
