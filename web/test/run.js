@@ -1,0 +1,293 @@
+// Plays the browser build in Debian's Chromium (headless, SwiftShader's WebGL 2) on a phone-sized
+// landscape screen with touch: the page loads, the intro and the menu draw, taps open the menu's
+// panels, a run starts from the menu, one finger on the movement joystick moves the player while a
+// second on the fire joystick fires, the run goes on to its results screen, and the progress
+// saved survives a reload. The game's own state is read through Module.zdaysState().
+//
+//   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
+const shots = path.join(path.dirname(site), 'test-shots');
+const VIEWPORT = { width: 844, height: 390 };  // a phone held sideways, in CSS pixels
+
+function fail(msg) {
+  throw new Error(msg);
+}
+
+function log(msg) {
+  console.log(`[web test ${((Date.now() - t0) / 1000).toFixed(1)}s] ${msg}`);
+}
+const t0 = Date.now();
+
+// --- a static server on 127.0.0.1 ----------------------------------------------------------
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png' };
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end('not found');
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  fail('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+// --- the game's state and its UI -------------------------------------------------------------
+async function state(page) {
+  return page.evaluate(() => (window.Module && Module.zdaysState ? Module.zdaysState() : null));
+}
+
+async function waitFor(page, what, test, seconds) {
+  const until = Date.now() + seconds * 1000;
+  let s = null;
+  while (Date.now() < until) {
+    s = await state(page);
+    if (s && test(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  fail(`timed out after ${seconds}s waiting for ${what}; last state: ${JSON.stringify(s && {
+    scene: s.scene, frames: s.frames, ui: (s.ui || []).map((u) => u.name).join(',') })}`);
+}
+
+function node(s, name, kind) {
+  return (s.ui || []).find((u) => u.name === name && (!kind || u.kind === kind));
+}
+function centre(u) {
+  return { x: u.box[0] + u.box[2] / 2, y: u.box[1] + u.box[3] / 2 };
+}
+
+// Touches through the DevTools protocol: real multi-touch, each finger with its own id.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  points() {
+    return [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
+  }
+  async start(id, p) {
+    this.down.set(id, p);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async move(id, p) {
+    this.down.set(id, p);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+  }
+  async endAll() {
+    this.down.clear();
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  async tap(p) {
+    await this.start(1, p);
+    await new Promise((r) => setTimeout(r, 80));
+    await this.endAll();
+  }
+}
+
+async function tapNode(page, fingers, name, kind) {
+  const s = await waitFor(page, `'${name}' on screen`, (st) => !!node(st, name, kind), 20);
+  const u = node(s, name, kind);
+  await fingers.tap(centre(u));
+  await page.waitForTimeout(300);
+}
+
+// A screenshot that shows something: many colours, and not one colour covering nearly all of it.
+async function notBlank(page, file) {
+  const png = await page.screenshot({ path: path.join(shots, file) });
+  const stats = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4 * 7) {
+      const k = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    const total = d.length / (4 * 7);
+    return { colours: counts.size, top: Math.max(...counts.values()) / total };
+  }, png.toString('base64'));
+  if (stats.colours < 40 || stats.top > 0.97)
+    fail(`${file} looks blank: ${stats.colours} colours, the commonest covers ${(stats.top * 100).toFixed(1)}%`);
+  log(`${file}: ${stats.colours} colours, the commonest ${(stats.top * 100).toFixed(1)}%`);
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) fail(`no index.html in ${site}: run web/build first`);
+  fs.mkdirSync(shots, { recursive: true });
+  const server = await serve(site);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+    '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const userData = fs.mkdtempSync('/tmp/zdays-web-test-');
+  const context = await chromium.launchPersistentContext(userData, {
+    executablePath: findChromium(), headless: true, args,
+    viewport: VIEWPORT, screen: VIEWPORT, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') log(`page ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const cdp = await context.newCDPSession(page);
+  const fingers = new Fingers(cdp);
+
+  try {
+    // 1. The page loads, the intro plays and draws.
+    await page.goto(base + 'index.html', { waitUntil: 'load' });
+    let s = await waitFor(page, 'the game running', (st) => st.running && st.frames > 5, 60);
+    log(`running: scene ${s.scene}, canvas ${s.canvas.width}x${s.canvas.height}`);
+    if (s.scene === 'intro') {
+      await page.waitForTimeout(1500);
+      await notBlank(page, '1-intro.png');
+      // A tap on the intro shows its skip button; a tap on that goes to the menu.
+      await tapNode(page, fingers, 'screen');
+      await tapNode(page, fingers, 'button_skip', 'button');
+    }
+    // 2. The menu.
+    s = await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 90);
+    await page.waitForTimeout(800);
+    await notBlank(page, '2-menu.png');
+
+    // 3. Taps on the menu's buttons open their panels (and their back buttons close them).
+    for (const [button, panel] of [['btn_upgrades', 'panel_upgrades'], ['btn_settings', 'panel_settings'],
+      ['btn_tutorial', 'panel_tutorial']]) {
+      await tapNode(page, fingers, button, 'button');
+      s = await waitFor(page, `${panel} open after a tap on ${button}`, (st) => !!node(st, panel), 10);
+      log(`${button} opened ${panel}`);
+      await notBlank(page, `3-${panel}.png`);
+      await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+      await waitFor(page, 'the main menu again', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
+    }
+
+    // 4. Progress: a volume setting changed with a finger, saved at once.
+    await tapNode(page, fingers, 'btn_settings', 'button');
+    s = await waitFor(page, 'a slider in the settings', (st) => (st.ui || []).some((u) => u.kind === 'slider'), 10);
+    const slider = s.ui.find((u) => u.kind === 'slider');
+    const before = slider.value;
+    const y = slider.box[1] + slider.box[3] / 2;
+    const target = slider.box[0] + slider.box[2] * (before > 0.5 ? 0.2 : 0.8);
+    await fingers.start(1, { x: centre(slider).x, y });
+    await fingers.move(1, { x: target, y });
+    await page.waitForTimeout(200);
+    await fingers.endAll();
+    await page.waitForTimeout(300);
+    s = await state(page);
+    const changed = s.ui.find((u) => u.kind === 'slider' && u.name === slider.name);
+    if (Math.abs(changed.value - before) < 0.1) fail(`the slider ${slider.name} did not follow the finger (${before} -> ${changed.value})`);
+    const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zdays/')).length);
+    if (saved === 0) fail('nothing was saved in the page storage');
+    log(`slider ${slider.name}: ${before.toFixed(2)} -> ${changed.value.toFixed(2)}; ${saved} saved keys`);
+
+    // 5. A run from the menu: play, the town, a starting place, start.
+    await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+    await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
+    await tapNode(page, fingers, 'btn_play', 'button');
+    await tapNode(page, fingers, 'btn_town', 'button');
+    await tapNode(page, fingers, 'pos1', 'button');
+    await tapNode(page, fingers, 'btn_start', 'button');
+    s = await waitFor(page, 'a run with its joysticks', (st) => !!st.player && !!node(st, 'joystick_move', 'joystick') &&
+      !!node(st, 'joystick_fire', 'joystick'), 120);
+    log(`run started in ${s.scene}; player at ${s.player.position.map((v) => v.toFixed(2)).join(', ')}`);
+    await page.waitForTimeout(1500);
+    await notBlank(page, '4-run.png');
+
+    // 6. Two fingers: one pushes the movement joystick up, a second holds the fire joystick.
+    // The run starts with the knife in hand; slot 2 is the pistol.
+    await tapNode(page, fingers, 'btn_weapon1', 'button');
+    await page.waitForTimeout(1500);
+    s = await state(page);
+    const move = centre(node(s, 'joystick_move', 'joystick'));
+    const fire = centre(node(s, 'joystick_fire', 'joystick'));
+    const from = s.player.position;
+    const shotsBefore = s.shots;
+    await fingers.start(1, move);
+    await fingers.move(1, { x: move.x, y: move.y - 60 });
+    await fingers.start(2, fire);
+    let both = null;
+    for (let i = 0; i < 30; ++i) {  // keep the fingers alive with small moves for about 3 s
+      await page.waitForTimeout(100);
+      await fingers.move(1, { x: move.x + (i % 2), y: move.y - 60 });
+      const st = await state(page);
+      if (st.fingers >= 2) both = st;
+    }
+    const during = await state(page);
+    await notBlank(page, '5-two-fingers.png');
+    await fingers.endAll();
+    if (!both) fail('the game never saw two fingers at once');
+    const to = during.player.position;
+    const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
+    const fired = during.shots - shotsBefore;
+    log(`two fingers: the player moved ${moved.toFixed(2)} m and fired ${fired} shots`);
+    if (moved < 0.5) fail(`the movement joystick did not move the player (${moved.toFixed(2)} m)`);
+    if (fired < 1) fail('the fire joystick fired no shot while the other finger moved');
+
+    // 7. The run goes on until the zombies win: its results screen.
+    s = await waitFor(page, 'the results screen', (st) => st.scene === 'endgame' && !!node(st, 'btn_menu', 'button'), 300);
+    await page.waitForTimeout(800);
+    await notBlank(page, '6-results.png');
+    log(`results: ${JSON.stringify(s.run)}`);
+    await tapNode(page, fingers, 'btn_menu', 'button');
+    await waitFor(page, 'the menu after the run', (st) => st.scene === 'menu_fps', 60);
+
+    // 8. A reload keeps the progress: the same stored values, and the setting as it was left.
+    const stored = await page.evaluate(() => JSON.stringify(Object.entries(localStorage)
+      .filter(([k]) => k.startsWith('zdays/')).sort()));
+    await page.reload({ waitUntil: 'load' });
+    s = await waitFor(page, 'the game after the reload', (st) => st.running && st.frames > 2, 60);
+    const storedAfter = await page.evaluate(() => JSON.stringify(Object.entries(localStorage)
+      .filter(([k]) => k.startsWith('zdays/')).sort()));
+    if (storedAfter !== stored) fail('the stored progress changed across the reload');
+    if (s.store.keys !== JSON.parse(stored).length || !s.store.ok || s.store.failed_writes !== 0)
+      fail(`the game read back ${s.store.keys} of ${JSON.parse(stored).length} stored values (${JSON.stringify(s.store)})`);
+    await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+    await waitFor(page, 'the menu after the reload', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_settings', 'button'), 60);
+    await tapNode(page, fingers, 'btn_settings', 'button');
+    s = await waitFor(page, 'the settings after the reload', (st) => !!node(st, slider.name, 'slider'), 10);
+    const kept = node(s, slider.name, 'slider').value;
+    if (Math.abs(kept - changed.value) > 1e-4) fail(`the setting was not kept: ${changed.value} before the reload, ${kept} after`);
+    log(`after the reload: ${s.store.keys} saved values read back, ${slider.name} still ${kept.toFixed(2)}`);
+
+    if (errors.length) fail(`the page threw: ${errors.join(' | ')}`);
+    log('every check passed');
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(userData, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`web test FAILED: ${e.message}`);
+  process.exit(1);
+});
