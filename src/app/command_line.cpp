@@ -31,7 +31,7 @@ struct FlagText {
     throw CLI::ValidationError(flag + " " + why);
 }
 
-std::string quoted(const std::string& text) {
+std::string in_quotes(const std::string& text) {
     return "'" + text + "'";
 }
 
@@ -46,7 +46,7 @@ double real_value(const FlagText& f, const std::string& meaning, double lo, bool
                   double hi) {
     const std::string range = std::string("a number ") + (lo_open ? "above " : "from ") +
                               shortest(lo) + (lo_open ? " and at most " : " to ") + shortest(hi);
-    const std::string expected = f.text.empty() ? "nothing" : quoted(f.text);
+    const std::string expected = f.text.empty() ? "nothing" : in_quotes(f.text);
     const char* begin = f.text.data();
     const char* end = begin + f.text.size();
     double v = 0;
@@ -67,14 +67,15 @@ Int whole_value(const FlagText& f, const std::string& meaning, Int lo, Int hi) {
     if (ec != std::errc() || stop != end || v < lo || v > hi)
         refuse(f.name, "takes " + meaning + ", a whole number from " + std::to_string(lo) + " to " +
                            std::to_string(hi) + "; got " +
-                           (f.text.empty() ? std::string("nothing") : quoted(f.text)));
+                           (f.text.empty() ? std::string("nothing") : in_quotes(f.text)));
     return v;
 }
 
 struct Flags {
     FlagText seconds{"--seconds", {}}, frames{"--frames", {}}, dt{"--dt", {}}, seed{"--seed", {}},
         size{"--size", {}};
-    CLI::Option *screenshot = nullptr, *fullscreen = nullptr, *bindings = nullptr;
+    CLI::Option *screenshot = nullptr, *fullscreen = nullptr, *bindings = nullptr,
+                *touch_controls = nullptr;
 };
 
 // Each flag's value, then which flags apply to the chosen mode.
@@ -101,17 +102,23 @@ void check_options(const Flags& f, Options& o) {
             refuse("--size",
                    "takes the window size as WIDTHxHEIGHT in pixels, each from 64 to "
                    "16384, such as 1280x720; got " +
-                       quoted(f.size.text));
+                       in_quotes(f.size.text));
         o.width = w;
         o.height = h;
     }
 
+    if (f.touch_controls->count() > 0 && o.touch_controls != "fade" && o.touch_controls != "always")
+        refuse("--touch-controls",
+               "takes 'fade' (the on-screen controls fade out a few seconds after the last touch) "
+               "or 'always' (they stay); got " +
+                   in_quotes(o.touch_controls));
     if (f.seconds.given() && f.frames.given())
         refuse("--frames", "and --seconds both say when to stop; give only one of them");
     if (o.headless) {
-        const char* needs_window[] = {"--screenshot", "--size", "--fullscreen", "--bindings"};
+        const char* needs_window[] = {"--screenshot", "--size", "--fullscreen", "--bindings",
+                                      "--touch-controls"};
         const bool given[] = {f.screenshot->count() > 0, f.size.given(), f.fullscreen->count() > 0,
-                              f.bindings->count() > 0};
+                              f.bindings->count() > 0, f.touch_controls->count() > 0};
         for (size_t i = 0; i < std::size(given); ++i)
             if (given[i]) refuse(needs_window[i], "applies to a window only; drop --headless");
     } else {
@@ -162,6 +169,10 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
                                 "(default: bindings.json in the content folder)");
     app.add_option("--record-audio", o.record_audio,
                    "Write what the mixer plays to a WAV file (in a window or headless)");
+    f.touch_controls = app.add_option(
+        "--touch-controls", o.touch_controls,
+        "Window: 'fade' (the on-screen controls fade out after a few seconds without a touch and "
+        "come back at the next one; the default) or 'always' (they stay); remembered");
     try {
         app.parse(argc, argv);
         check_options(f, o);

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         window.seconds = o.seconds;
         window.screenshot = o.screenshot;
         window.record_audio = o.record_audio;
+        window.touch_controls = o.touch_controls;
         window.pictures = zd::content_dir() + "/pictures";
         zd::DesktopRun run = zd::run_desktop(engine, window);
         if (run.played && o.bounded())

@@ -162,6 +162,8 @@ TEST_F(CommandLine, BadValuesAndMisplacedFlagsAreRefusedInPlainWords) {
         {"--screenshot x.png", {"--screenshot", "--frames"}},
         {"--size 640x", {"--size", "WIDTHxHEIGHT"}},
         {"--size 640x480x3", {"--size", "WIDTHxHEIGHT"}},
+        {"--touch-controls sometimes", {"--touch-controls", "'fade'", "'always'"}},
+        {"--headless --touch-controls always", {"--touch-controls", "window only"}},
     };
     for (const Case& c : cases) {
         ProgramRun r = run(c.args + " " + prefs);

@@ -109,6 +109,15 @@ BindingConfig default_bindings() {
     return c;
 }
 
+std::vector<const SceneObject*> Bindings::control_objects() const {
+    std::vector<const SceneObject*> out;
+    if (move_) out.push_back(&move_->object());
+    if (look_) out.push_back(&look_->object());
+    for (const auto& [name, c] : controls_)
+        if (c.object) out.push_back(c.object);
+    return out;
+}
+
 std::vector<std::string> Bindings::resolve(Scene& scene) {
     forget();  // the old scene is gone
     std::vector<std::string> missing;

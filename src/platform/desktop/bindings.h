@@ -53,6 +53,8 @@ class Bindings {
     // Whether the last resolved scene had any bound control (menus have none: they are
     // played with the pointer or touch alone).
     bool any_resolved() const { return move_ || look_ || !controls_.empty(); }
+    // The objects of the resolved controls (move, look, buttons).
+    std::vector<const SceneObject*> control_objects() const;
 
     // Events. Key and button names are lower case ("w", "left shift", "space", "escape";
     // mouse "left" / "right" / "middle"; gamepad "a", "b", "x", "y", "start", "leftshoulder",

@@ -41,6 +41,11 @@ DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     config.width = o.width, config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
+    // The on-screen controls' fade is a setting kept with the saved progress.
+    constexpr const char* kTouchControlsAlways = "desktop_touch_controls_always";
+    if (!o.touch_controls.empty())
+        engine.prefs().set_int(kTouchControlsAlways, o.touch_controls == "always" ? 1 : 0);
+    config.touch_controls_always = engine.prefs().get_int(kTouchControlsAlways) != 0;
     config.pictures_dir = o.pictures;
     config.record_audio = o.record_audio;
     std::string error;

@@ -53,6 +53,7 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     BindingConfig bc = default_bindings();
     if (!config.bindings.empty() && !load_bindings_file(config.bindings, bc, error)) return false;
     bindings_ = std::make_unique<Bindings>(std::move(bc));
+    touch_fade_.always = config.touch_controls_always;
 
     // Sound: the mixer on the device, or silence. Clip lengths are real either way.
     previous_clip_seconds_ = engine_.audio.clip_seconds;
@@ -99,6 +100,9 @@ void DesktopSession::on_scene(Scene& s) {
     if (warmup_) warmup_->add(clip_names_in(s));
     next_warmup_scan_ = time_ + 2;
     std::vector<std::string> missing = bindings_->resolve(s);
+    std::vector<const SceneObject*> controls = bindings_->control_objects();
+    fading_controls_ = {controls.begin(), controls.end()};
+    touch_fade_.touched(time_);  // a new scene shows its controls first
     if (!missing.empty() && bindings_->any_resolved() && reported_.insert(s.name()).second) {
         std::string list;
         for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
@@ -110,6 +114,7 @@ void DesktopSession::on_scene(Scene& s) {
 
 void DesktopSession::forget_scene() {
     // The scene failed to load and the old one is gone: drop every reference into it.
+    fading_controls_.clear();
     frame_ = gfx::FrameScene{};
     touch_.cancel_all(false);
     layout_ = UiLayout{};
@@ -148,6 +153,7 @@ void DesktopSession::draw() {
     if (Scene* s = engine_.scene())
         layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
     touch_.set_layout(&layout_);
+    fade_touch_controls();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
@@ -178,6 +184,22 @@ void DesktopSession::draw_previews(ImDrawList& dl, int w, int h) {
         dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(b.x, b.y),
                     ImVec2(b.x + b.w, b.y + b.h), ImVec2(0, 1), ImVec2(1, 0));
     }
+}
+
+void DesktopSession::fade_touch_controls() {
+    if (touch_.touch_events() != touches_seen_) {
+        touches_seen_ = touch_.touch_events();
+        touch_fade_.touched(time_);
+    }
+    const float alpha = touch_fade_.alpha(time_);
+    if (alpha >= 1 || fading_controls_.empty()) return;
+    // A control's labels and knob are its children: they fade with it.
+    for (UiNode& n : layout_.nodes)
+        for (const SceneObject* o = n.object; o; o = o->parent())
+            if (fading_controls_.count(o)) {
+                n.alpha = alpha;
+                break;
+            }
 }
 
 Image DesktopSession::capture() {

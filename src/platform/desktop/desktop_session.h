@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "platform/audio/audio_recorder.h"
 #include "platform/desktop/bindings.h"
@@ -33,6 +34,7 @@ struct SessionConfig {
     std::string bindings;      // a bindings file; empty: content/bindings.json
     std::string pictures_dir;  // the UI's pictures (NAME.png); empty: images are plain panels
     std::string record_audio;  // a WAV file to write what the mixer plays to; empty: none
+    bool touch_controls_always = false;  // else they fade while untouched (TouchFade)
 };
 
 class DesktopSession {
@@ -55,6 +57,8 @@ class DesktopSession {
 
     TouchLayer& touch() { return touch_; }
     const QuitPrompt& quit_prompt() const { return quit_prompt_; }
+    // The opacity the run's on-screen controls are drawn with now (1: shown).
+    float touch_controls_alpha() const { return touch_fade_.alpha(time_); }
     Bindings& bindings() { return *bindings_; }
     const UiLayout& layout() const { return layout_; }
     const gfx::FrameScene& frame_scene() const { return frame_; }
@@ -76,6 +80,7 @@ class DesktopSession {
     void sync_pointer();
     void draw();
     void draw_previews(ImDrawList& dl, int w, int h);
+    void fade_touch_controls();
     Vec2 mouse_px(int x, int y) const;
 
     Engine& engine_;
@@ -88,6 +93,9 @@ class DesktopSession {
     UiLayout layout_;
     TouchLayer touch_;
     QuitPrompt quit_prompt_;
+    TouchFade touch_fade_;
+    long touches_seen_ = 0;
+    std::unordered_set<const SceneObject*> fading_controls_;
     std::unique_ptr<Bindings> bindings_;
     AudioDevice audio_;
     bool imgui_ = false, imgui_gl_ = false;

@@ -57,6 +57,7 @@ void TouchLayer::update_slider(Finger& f, Vec2 px) {
 }
 
 void TouchLayer::finger_down(int64_t id, Vec2 px) {
+    ++touch_events_;
     if (find(id)) finger_up(id, px);
     Finger f;
     f.id = id;
@@ -85,6 +86,7 @@ void TouchLayer::finger_down(int64_t id, Vec2 px) {
 }
 
 void TouchLayer::finger_move(int64_t id, Vec2 px) {
+    ++touch_events_;
     Finger* f = find(id);
     if (!f) return;
     if (f->target && !exists(f->target)) {  // its control was destroyed under the finger

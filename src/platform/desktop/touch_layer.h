@@ -42,6 +42,8 @@ class TouchLayer {
     UiInputField* focused_field() const { return focused_; }
     void clear_focus() { focused_ = nullptr; }
     int finger_count() const { return static_cast<int>(fingers_.size()); }
+    // How many finger downs and moves there have been (the controls' fade watches it).
+    long touch_events() const { return touch_events_; }
 
   private:
     struct Finger {
@@ -63,6 +65,26 @@ class TouchLayer {
     std::vector<Finger> lifted_;       // fingers lifted from an area since the last apply
     std::vector<TouchArea*> touched_;  // areas that were given a drag, to zero them later
     UiInputField* focused_ = nullptr;
+    long touch_events_ = 0;
+};
+
+// The on-screen controls of a run fade out after kDelay seconds without a touch, so a player on
+// keyboard, mouse or gamepad sees the whole view, and come back at the next touch. With
+// `always`, they stay.
+class TouchFade {
+  public:
+    static constexpr float kDelay = 5, kFadeSeconds = 0.5f;
+    bool always = false;
+    void touched(float now) { last_ = now; }
+    // 1 while shown, falling to 0 over kFadeSeconds once kDelay has passed since the last touch.
+    float alpha(float now) const {
+        if (always) return 1;
+        const float t = now - last_ - kDelay;
+        return t <= 0 ? 1 : t >= kFadeSeconds ? 0 : 1 - t / kFadeSeconds;
+    }
+
+  private:
+    float last_ = 0;
 };
 
 }  // namespace zd

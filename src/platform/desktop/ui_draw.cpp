@@ -194,7 +194,8 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         const UiBox& b = n.box;
         const UiButton* button = o.get<UiButton>();
         float shade = button && button->held() ? 0.6f : 1.0f;
-        float alpha = button && !button->interactable ? 0.5f : 1.0f;
+        float alpha = (button && !button->interactable ? 0.5f : 1.0f) * n.alpha;
+        if (alpha <= 0) continue;
         if (auto* img = o.get<UiImage>()) {
             const PictureTexture* tex =
                 img->picture.empty() ? nullptr : &pictures_.get(img->picture);

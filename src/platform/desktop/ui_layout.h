@@ -25,6 +25,7 @@ struct UiBox {
 struct UiNode {
     SceneObject* object = nullptr;
     UiBox box;
+    float alpha = 1;  // drawing only: a faded control still takes touches
 };
 
 struct UiLayout {
