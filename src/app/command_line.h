@@ -29,7 +29,6 @@ struct Options {
     bool fullscreen = false;
     std::string bindings;        // window: a file of key bindings
     std::string record_audio;    // write what the mixer plays to this WAV file (window or headless)
-    std::string bindings;        // window: a file of key bindings
     std::string touch_controls;  // window: "fade" or "always", remembered; empty: as last set
 
     // A headless run with no end given plays this many game seconds.

@@ -17,11 +17,6 @@ struct DesktopOptions {
     std::string screenshot;      // a PNG of the last of `frames` frames
     std::string pictures;        // the folder of the UI's pictures (NAME.png)
     std::string record_audio;    // a WAV file to write what the mixer plays to (empty: none)
-    std::string bindings;        // a file of key bindings; empty = the default ones
-    long frames = 0;             // stop after this many frames of 1/60 s (0: not given)
-    double seconds = 0;          // stop after this many real seconds of play (0: not given)
-    std::string screenshot;      // a PNG of the last of `frames` frames
-    std::string pictures;        // the folder of the UI's pictures (NAME.png)
     std::string touch_controls;  // "fade" or "always" (remembered); empty: as last set
 };
 
