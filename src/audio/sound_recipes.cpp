@@ -28,24 +28,33 @@ struct Gun {
     float len, crack_hz, crack_decay, body_hz, body_decay, tail_hz, tail_decay, tail_gain;
     float echo_delay, echo_gain;
     int pellets;
+    float punch_hz, punch_decay, punch_gain;  // the low thump felt in the chest
 };
 
 Gun gun_for(std::string_view kind) {
-    if (is(kind, {"eagle"})) return {0.5f, 2200, 0.016f, 120, 0.08f, 1000, 0.14f, 0.6f, 0, 0, 1};
-    if (is(kind, {"smg"})) return {0.25f, 3500, 0.008f, 230, 0.035f, 1800, 0.05f, 0.45f, 0, 0, 1};
+    if (is(kind, {"eagle"}))
+        return {0.7f, 2200,  0.016f, 120, 0.08f, 1000,  0.16f,
+                0.6f, 0.14f, 0.22f,  1,   62,    0.09f, 1.2f};
+    if (is(kind, {"smg"}))
+        return {0.4f,  3500,  0.008f, 230, 0.035f, 1800,  0.07f,
+                0.45f, 0.09f, 0.15f,  1,   85,     0.05f, 0.8f};
     if (is(kind, {"ak47"}))
-        return {0.55f, 2600, 0.014f, 140, 0.06f, 1600, 0.16f, 0.7f, 0.11f, 0.25f, 1};
+        return {0.8f, 2600, 0.014f, 140, 0.06f, 1600, 0.2f, 0.7f, 0.13f, 0.28f, 1, 70, 0.07f, 1.1f};
     if (is(kind, {"shotgun"}))
-        return {0.9f, 1800, 0.03f, 85, 0.12f, 900, 0.28f, 0.8f, 0.16f, 0.3f, 5};
+        return {1.2f, 1800, 0.03f, 85, 0.12f, 900, 0.32f, 0.8f, 0.17f, 0.32f, 5, 52, 0.13f, 1.5f};
     if (is(kind, {"m60"}))
-        return {0.5f, 2000, 0.016f, 105, 0.07f, 1200, 0.15f, 0.7f, 0.1f, 0.2f, 1};
+        return {0.8f, 2000, 0.016f, 105, 0.07f, 1200, 0.2f, 0.7f, 0.12f, 0.25f, 1, 55, 0.09f, 1.4f};
     if (is(kind, {"m700", "sniper"}))
-        return {1.6f, 4000, 0.01f, 70, 0.15f, 800, 0.35f, 0.6f, 0.3f, 0.35f, 1};
+        return {2.2f, 4000, 0.01f, 70, 0.15f, 800, 0.4f, 0.6f, 0.32f, 0.4f, 1, 48, 0.14f, 1.4f};
     if (is(kind, {"police"}))
-        return {0.45f, 2400, 0.012f, 160, 0.05f, 1100, 0.12f, 0.6f, 0.09f, 0.2f, 1};
-    return {0.35f, 3000, 0.012f, 190, 0.05f, 1400, 0.09f, 0.5f, 0, 0, 1};  // scot, pistol
+        return {0.6f, 2400,  0.012f, 160, 0.05f, 1100,  0.14f,
+                0.6f, 0.11f, 0.2f,   1,   115,   0.05f, 0.8f};
+    return {0.5f, 3000,  0.012f, 190, 0.05f, 1400,  0.11f,
+            0.5f, 0.12f, 0.15f,  1,   80,    0.06f, 0.9f};  // scot, pistol
 }
 
+// A shot: the crack of the muzzle, the body of the gun, a low punch, then the tail of the blast
+// rolling off the surroundings (a pistol's short crack, the m60's thump, the m700's long echo).
 Canvas shot(Take& t) {
     Gun g = gun_for(t.kind);
     Rng& r = t.rng;
@@ -57,14 +66,17 @@ Canvas shot(Take& t) {
     for (int p = 0; p < g.pellets; ++p) {
         const float at = p == 0 ? 0.0f : r.range(0.001f, 0.009f);
         add_noise(c, at, g.crack_decay * 6, r, Biquad::bandpass(g.crack_hz, 0.8f), 0.0005f,
-                  g.crack_decay * size, p == 0 ? 1.0f : 0.5f);
+                  g.crack_decay * size, p == 0 ? 0.8f : 0.4f);
     }
-    add_noise(c, 0, 0.02f, r, Biquad::highpass(2000), 0.0003f, g.crack_decay * 0.5f, 0.6f);
+    add_noise(c, 0, 0.02f, r, Biquad::highpass(2000), 0.0003f, g.crack_decay * 0.5f, 0.45f);
     add_tone(c, 0, g.body_decay * 6, g.body_hz * 2.5f, g.body_hz, 0.012f, 0.001f,
              g.body_decay * size, 0.5f);
+    add_tone(c, 0, g.punch_decay * 7, g.punch_hz * 2.2f, g.punch_hz * pitch, 0.015f, 0.002f,
+             g.punch_decay * size, g.punch_gain);
+    add_noise(c, 0.002f, 0.25f, r, Biquad::lowpass(160), 0.003f, g.punch_decay * size, 0.6f);
     add_noise(c, 0.004f, g.len * size, r, Biquad::lowpass(g.tail_hz), 0.01f,
               g.tail_decay * size * r.spread(0.2f), g.tail_gain);
-    if (g.echo_gain > 0) echo(c, g.echo_delay * r.spread(0.2f), g.echo_gain, 2, 1200);
+    if (g.echo_gain > 0) echo(c, g.echo_delay * r.spread(0.2f), g.echo_gain, 3, 900);
     return c;
 }
 
@@ -307,6 +319,7 @@ Canvas step(Take& t) {
     int grains = 8;
     if (is(t.kind, {"grass"})) hz = 1500, grains = 4;
     if (is(t.kind, {"stone"})) hz = 3000, decay = 0.012f, grains = 2;
+    if (is(t.kind, {"asphalt"})) hz = 2200, decay = 0.016f, grains = 10;
     if (is(t.kind, {"wood"})) hz = 1200, grains = 0;
     if (is(t.kind, {"sand"})) hz = 900, decay = 0.035f, grains = 25;
     hz *= p;
@@ -319,6 +332,8 @@ Canvas step(Take& t) {
                   0.003f, r.range(0.1f, 0.25f));
     if (is(t.kind, {"grass"})) add_sweep(c, 0, 0.15f * l, 3000 * p, 5000 * p, 1, 0.35f, r);
     if (is(t.kind, {"stone"})) add_click(c, 0.006f, 2500 * p, 0.005f, 0.4f, r);
+    if (is(t.kind, {"asphalt"}))
+        add_noise(c, 0.02f, 0.08f, r, Biquad::bandpass(3500 * p, 1), 0.01f, 0.02f, 0.25f);
     if (is(t.kind, {"wood"})) add_tone(c, 0.005f, 0.2f, 220 * p, 220 * p, 0, 0.001f, 0.05f, 0.6f);
     return c;
 }
@@ -366,6 +381,9 @@ Canvas hurt(Take& t) {
     Canvas c(0.45f * l);
     add_tone(c, 0, 0.2f, 140 * p, 60 * p, 0.03f, 0.001f, 0.06f, 1.0f);
     add_noise(c, 0, 0.12f, r, Biquad::lowpass(1200 * p), 0.001f, 0.03f, 0.7f);
+    for (int k = 0; k < 5; ++k)  // the bite: teeth and a wet crunch
+        add_noise(c, r.range(0.0f, 0.06f), 0.02f, r, Biquad::bandpass(r.range(900, 2400), 2),
+                  0.0005f, 0.006f, r.range(0.2f, 0.4f));
     VoiceStyle grunt;
     grunt.brightness = 0.5f, grunt.drive = 1.5f, grunt.edge = 0.03f;
     const float f0 = 150 * p * r.spread(0.05f);
@@ -374,28 +392,39 @@ Canvas hurt(Take& t) {
     return c;
 }
 
+// A blast: the crack of the shock front, a sub-bass thump under 80 Hz, the rumble rolling away,
+// then debris falling back (grit, chunks thudding down).
 Canvas explosion(Take& t) {
     Rng& r = t.rng;
     const float p = t.vary(0.3f), l = 1 / p;
-    float len = 2.4f, rumble_hz = 500;
-    if (is(t.kind, {"bomb"})) len = 3.0f;
-    if (is(t.kind, {"gorilla"})) len = 2.2f, rumble_hz = 300;
-    if (is(t.kind, {"piggy"})) len = 2.0f, rumble_hz = 700;
+    float len = 3.0f, rumble_hz = 500;
+    if (is(t.kind, {"bomb"})) len = 3.5f;
+    if (is(t.kind, {"gorilla"})) len = 2.6f, rumble_hz = 300;
+    if (is(t.kind, {"piggy"})) len = 2.4f, rumble_hz = 700;
     len *= l;
     Canvas c(len);
-    add_noise(c, 0, 0.1f, r, Biquad::highpass(800), 0.0005f, 0.02f, 1.0f);
+    add_noise(c, 0, 0.1f, r, Biquad::highpass(800), 0.0005f, 0.02f, 0.7f);
     const float boom = is(t.kind, {"piggy"}) ? 1.6f : 1.0f;  // the piggy's blast is a gassy pop
-    add_tone(c, 0, 1.2f, 110 * p * boom, 38 * p * boom, 0.08f, 0.002f, 0.35f * l / boom, 1.0f);
-    add_noise(c, 0, len, r, Biquad::lowpass(rumble_hz * p * 0.5f), 0.01f, 0.45f * len, 0.9f);
-    add_noise(c, 0, len * 0.5f, r, Biquad::bandpass(900 * p, 0.8f), 0.005f, 0.25f, 0.6f);
-    for (int k = 0; k < 20; ++k) {
-        const float at = 0.05f + 1.2f * l * r.uniform() * r.uniform();
+    add_tone(c, 0, 2.0f, 75 * p * boom, 28 * p * boom, 0.12f, 0.004f, 0.55f * l / boom, 1.4f);
+    add_tone(c, 0, 1.2f, 110 * p * boom, 45 * p * boom, 0.08f, 0.002f, 0.3f * l / boom, 0.6f);
+    add_noise(c, 0, len, r, Biquad::lowpass(120 * p), 0.01f, 0.5f * len, 1.0f);
+    add_noise(c, 0, len, r, Biquad::lowpass(rumble_hz * p * 0.5f), 0.01f, 0.4f * len, 0.6f);
+    add_noise(c, 0, len * 0.5f, r, Biquad::bandpass(900 * p, 0.8f), 0.005f, 0.25f, 0.4f);
+    for (int k = 0; k < 24; ++k) {  // grit
+        const float at = 0.05f + 1.4f * l * r.uniform() * r.uniform();
         add_noise(c, at, 0.015f, r, Biquad::bandpass(r.range(1500, 4000), 1.5f), 0.0005f, 0.004f,
-                  r.range(0.05f, 0.25f) * std::exp(-at / 0.6f));
+                  r.range(0.05f, 0.2f) * std::exp(-at / 0.8f));
+    }
+    for (int k = 0; k < 7; ++k) {  // chunks landing
+        const float at = r.range(0.35f, 1.6f) * l;
+        const float hz = r.range(90, 180);
+        add_tone(c, at, 0.12f, hz, hz * 0.6f, 0.03f, 0.002f, 0.03f, r.range(0.08f, 0.18f));
+        add_noise(c, at, 0.05f, r, Biquad::bandpass(r.range(600, 1400), 1.2f), 0.001f, 0.012f,
+                  r.range(0.05f, 0.12f));
     }
     if (is(t.kind, {"barrel"})) {
-        add_bell(c, 0.01f, 350 * p, 0.6f, 0.35f);
-        add_sweep(c, 0.05f, 1.2f * l, 600, 1400, 0.8f, 0.35f, r);
+        add_bell(c, 0.01f, 350 * p, 0.6f, 0.3f);
+        add_sweep(c, 0.05f, 1.2f * l, 600, 1400, 0.8f, 0.3f, r);
     }
     if (is(t.kind, {"gorilla"})) add_tone(c, 0, 0.5f, 70 * p, 30 * p, 0.1f, 0.001f, 0.2f, 1.0f);
     if (is(t.kind, {"piggy"})) add_sweep(c, 0, 0.4f, 1200 * p, 300 * p, 2, 0.5f, r);
@@ -481,6 +510,101 @@ Canvas music(Take& t) {
         add_tone(c, at, 0.6f, hz * 2, hz * 2, 0, 0.003f, 0.15f, 0.08f);
     }
     echo(c, beat * 0.75f, 0.35f, 3, 2500);
+    return c;
+}
+
+// ---- ambience under a map --------------------------------------------------------------
+
+// A factor that swells and falls over the loop: whole cycles only, so it meets its start.
+float periodic(float t, float len, float phase,
+               std::initializer_list<std::pair<int, float>> waves) {
+    float v = 1;
+    for (const auto& [cycles, depth] : waves)
+        v += depth * std::sin(kTwoPi * (cycles * t / len + phase * cycles));
+    return std::max(0.0f, v);
+}
+
+// Wind: noise in a low band, swelling in gusts.
+void add_wind(Canvas& c, Rng& r, float hz, float gain) {
+    Canvas w(static_cast<float>(c.size()) / kRate, true);
+    add_steady_noise(w, r, Biquad::lowpass(hz), 1.0f);
+    add_steady_noise(w, r, Biquad::bandpass(hz * 2.2f, 3), 0.35f);  // the whistle in it
+    const float len = static_cast<float>(c.size()) / kRate, phase = r.uniform();
+    for (int j = 0; j < c.size(); ++j) {
+        const float t = static_cast<float>(j) / kRate;
+        c.s[static_cast<std::size_t>(j)] += gain * w.s[static_cast<std::size_t>(j)] *
+                                            periodic(t, len, phase, {{2, 0.45f}, {5, 0.2f}});
+    }
+}
+
+// A moan far off: a slow low voice, blurred by its echo off the houses.
+void add_moan(Canvas& c, float at, Rng& r, float gain) {
+    VoiceStyle far;
+    far.formant_scale = r.range(0.75f, 0.95f), far.growl_hz = r.range(25, 45);
+    far.growl_depth = 0.4f, far.brightness = 0.25f, far.edge = 0.35f, far.drive = 1.3f;
+    far.jitter = 0.05f;
+    const float f0 = r.range(85, 140), len = r.range(1.6f, 2.8f);
+    add_voice(c, at,
+              {{len * 0.5f, f0, f0 * r.range(1.05f, 1.25f), Vowel::O, 1, 0.4f},
+               {len * 0.5f, f0 * 1.1f, f0 * 0.7f, Vowel::U, 0.8f, 0.5f}},
+              far, gain, r);
+}
+
+// Surf: waves that rise, break and draw back, a whole number of them in the loop.
+void add_surf(Canvas& c, Rng& r, int waves, float gain) {
+    Canvas body(static_cast<float>(c.size()) / kRate, true), foam(body);
+    add_steady_noise(body, r, Biquad::lowpass(900), 1.0f);
+    add_steady_noise(foam, r, Biquad::bandpass(3200, 0.7f), 1.0f);
+    const float len = static_cast<float>(c.size()) / kRate, every = len / waves;
+    std::vector<float> offset(static_cast<std::size_t>(waves));
+    for (float& o : offset) o = r.range(-0.15f, 0.15f) * every;
+    for (int j = 0; j < c.size(); ++j) {
+        const float t = static_cast<float>(j) / kRate;
+        float swell = 0.15f, crash = 0;
+        for (int k = 0; k < waves; ++k) {
+            // Time since this wave broke, wrapped round the loop.
+            float u =
+                std::fmod(t - (k * every + offset[static_cast<std::size_t>(k)]) + 2 * len, len);
+            if (u > len / 2) u -= len;
+            swell += u < 0 ? std::exp(u / 1.4f) : std::exp(-u / 2.2f);
+            crash += u < 0 ? 0.0f : std::exp(-u / 0.6f) * (1 - std::exp(-u / 0.05f));
+        }
+        c.s[static_cast<std::size_t>(j)] +=
+            gain * (body.s[static_cast<std::size_t>(j)] * swell +
+                    0.5f * foam.s[static_cast<std::size_t>(j)] * crash);
+    }
+}
+
+// Crickets in the grass: trills of short high pulses.
+void add_crickets(Canvas& c, Rng& r, float gain) {
+    const float len = static_cast<float>(c.size()) / kRate;
+    const int trills = static_cast<int>(len / 0.8f);
+    const float hz = r.range(4200, 4800);
+    for (int k = 0; k < trills; ++k)
+        for (int pulse = 0; pulse < 3; ++pulse)
+            add_tone(c, k * len / trills + 0.035f * pulse, 0.03f, hz, hz, 0, 0.004f, 0.008f,
+                     gain * (k % 3 == 1 ? 0.6f : 1.0f));
+}
+
+// The bed of sound under a map, looping: wind and distant moans in the town, surf and wind on
+// the island, wind and crickets on the training ground.
+Canvas ambience(Take& t) {
+    Rng& r = t.rng;
+    const float len = 20.0f * t.vary(0.3f);
+    Canvas c(len, true);
+    if (is(t.kind, {"island"})) {
+        add_surf(c, r, 4, 0.9f);
+        add_wind(c, r, 600, 0.35f);
+        add_moan(c, r.range(5, 9), r, 0.12f);
+    } else if (is(t.kind, {"training"})) {
+        add_wind(c, r, 400, 0.45f);
+        add_crickets(c, r, 0.05f);
+    } else {  // town, yard
+        add_wind(c, r, 420, 0.8f);
+        for (float at : {1.5f, 9.0f, 16.5f}) add_moan(c, at + r.range(0, 3), r, 0.35f);
+        echo(c, 0.23f, 0.4f, 3, 900);
+    }
+    add_steady_tone(c, 41.0f * len, 0.02f);  // the faint hum of the night
     return c;
 }
 
@@ -707,7 +831,7 @@ const std::vector<Family>& game_families() {
         {"death", death, 0.85f, false, kThroats},
         {"groan", groan, 0.7f, false, kThroats},
         {"rage", rage, 0.9f, false, kThroats},
-        {"step", step, 0.5f, false, {"dirt", "grass", "stone", "wood", "sand"}},
+        {"step", step, 0.5f, false, {"dirt", "grass", "stone", "wood", "sand", "asphalt"}},
         {"hit", hit, 0.7f, false, {"flesh", "ground", "object", "metal", "wood"}},
         {"hurt", hurt, 0.8f, false, {}},
         {"explosion",
@@ -719,6 +843,7 @@ const std::vector<Family>& game_families() {
         {"throw", throw_grenade, 0.6f, false, {}},
         {"heli", heli, 0.75f, true, {}},
         {"music", music, 0.55f, true, {}},
+        {"ambience", ambience, 0.6f, true, {"town", "island", "training"}},
         {"radio", radio, 0.7f, false, {"newwave", "heli", "spotted", "die", "boss"}},
         {"click", click, 0.4f, false, {}},
         {"select", select_chime, 0.5f, false, {}},

@@ -80,7 +80,7 @@ float relative_gap(float x, float y) {
 }
 
 bool is_loop_family(const std::string& family) {
-    return family == "heli" || family == "music";
+    return family == "heli" || family == "music" || family == "ambience";
 }
 
 // Every family alone, with each kind it knows, and numbered variants.
@@ -180,7 +180,7 @@ TEST(GameSounds, EveryClipIsAudibleBoundedAndSensiblyLong) {
         EXPECT_GT(f.peak, 0.3f);
         for (float v : c.samples) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << v;
         EXPECT_GE(f.seconds, 0.05f);
-        EXPECT_LE(f.seconds, c.loopable ? 6.2f : 4.0f);
+        EXPECT_LE(f.seconds, family_of(name) == "ambience" ? 30.0f : c.loopable ? 6.2f : 4.0f);
     }
 }
 
@@ -203,7 +203,8 @@ TEST(GameSounds, ClipsHaveNoDcAndStartAndStopWithoutAClick) {
 }
 
 TEST(GameSounds, LoopsJoinTheirEndToTheirStartWithoutASeam) {
-    for (std::string name : {"heli", "heli_2", "music", "music_3"}) {
+    for (std::string name :
+         {"heli", "heli_2", "music", "music_3", "ambience_town", "ambience_island"}) {
         SCOPED_TRACE(name);
         const std::vector<float> s = synthesize_clip(name).samples;
         std::vector<float> steps;

@@ -125,9 +125,9 @@ TEST_F(GameMixer, LoopsEndWithTheirSourceOneShotsRingOut) {
     source->play();
     source->play_one_shot({"explosion_1"});
     scene->destroy(&source->object());
-    EXPECT_EQ(mixer.voice_count(), 1);
     mixer.update(engine.audio, {}, {});  // the gone source is not read
     EXPECT_GT(peak(), 0);
+    EXPECT_EQ(mixer.voice_count(), 1);  // the loop faded out within the block
 }
 
 TEST_F(GameMixer, APileOfLoudSoundsIsLimitedNotWrapped) {

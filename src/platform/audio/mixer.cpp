@@ -232,12 +232,14 @@ void Mixer::stop(const AudioSource& source) {
 
 void Mixer::source_gone(const AudioSource& source) {
     std::lock_guard lock(mutex_);
-    // One-shots ring out where they were; a loop ends with its source.
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [&](const auto& v) { return v->source == &source && v->loop; }),
-                  voices_.end());
-    for (auto& v : voices_)
-        if (v->source == &source) v->source = nullptr;
+    // One-shots ring out where they were; the main clip (a loop, the intro's music) ends with its
+    // source, fading over 20 ms.
+    for (auto& v : voices_) {
+        if (v->source != &source) continue;
+        if (!v->one_shot && v->fade_step == 0)
+            v->fade_step = 1.0f / (0.02f * static_cast<float>(rate_));
+        v->source = nullptr;
+    }
 }
 
 void Mixer::update(const AudioSystem& audio, Vec3 listener, Quat rotation) {
@@ -249,7 +251,10 @@ void Mixer::update(const AudioSystem& audio, Vec3 listener, Quat rotation) {
     acoustics_ = audio.acoustics;
     listener_ = listener, listener_rotation_ = rotation;
     for (auto& v : voices_) {
-        if (v->source) v->position = v->source->object().position();
+        if (v->source) {
+            v->position = v->source->object().position();
+            if (!v->one_shot) v->volume = v->source->volume;  // a main clip follows its source
+        }
         place(*v);
     }
 }

@@ -35,8 +35,9 @@ class Mixer : public AudioBackend {
     void stop(const AudioSource& source) override;
     void source_gone(const AudioSource& source) override;
 
-    // Game thread, once a frame: the listener's pose, the group volumes, the acoustics and where
-    // the sources are now.
+    // Game thread, once a frame: the listener's pose, the group volumes, the acoustics, where the
+    // sources are now and their volumes (a main clip follows its source's volume; a one-shot keeps
+    // the volume it started with).
     void update(const AudioSystem& audio, Vec3 listener, Quat listener_rotation);
     // Audio thread: writes `frames` interleaved stereo frames (the mix replaces what is there).
     void mix(float* out, int frames);
@@ -72,7 +73,7 @@ class Mixer : public AudioBackend {
     static constexpr int kMaxVoices = 64;
     static constexpr float kLimitFrom = 0.75f;  // -2.5 dBFS: the limiter's knee
     static constexpr float kCeiling = 0.891f;   // -1 dBFS: nothing goes out louder
-    static constexpr float kSfxTrim = 0.36f;    // -8.9 dB: the effects' headroom
+    static constexpr float kSfxTrim = 0.3f;     // -10.5 dB: the effects' headroom
     static constexpr float kMusicTrim = 0.7f;   // -3.1 dB
     static constexpr float kDuckDepth = 0.35f;  // the music under an explosion, -9 dB
     static float limit(float x);
