@@ -234,6 +234,34 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
         o.add<AnimationController>().rig = a.text("rig", "");
         a.done();
     }
+    if (const Json* v = s.take("overlay")) {
+        Section ov(*v, at, "overlay");
+        int effect = ov.choice("effect", {"night_vision", "scope"}, -1);
+        if (effect < 0) ov.need("effect");
+        ov.done();
+        o.add<ScreenOverlay>().effect = static_cast<ScreenEffect>(effect);
+    }
+    if (const Json* v = s.take("radar_marker")) {
+        Section m(*v, at, "radar_marker");
+        RadarMarker& marker = o.add<RadarMarker>();
+        marker.color = m.color("color", marker.color);
+        m.done();
+    }
+    if (const Json* v = s.take("screen_flash")) {
+        Section f(*v, at, "screen_flash");
+        ScreenFlash& flash = o.add<ScreenFlash>();
+        flash.trigger = as_string(f.need("trigger"), at);
+        flash.seconds = positive(f, "seconds", flash.seconds);
+        f.done();
+    }
+    if (const Json* v = s.take("camera_motion")) {
+        Section c(*v, at, "camera_motion");
+        CameraMotion& motion = o.add<CameraMotion>();
+        motion.walk = c.text("walk", "");
+        motion.run = c.text("run", "");
+        motion.shake = c.text("shake", "");
+        c.done();
+    }
     if (const Json* v = s.take("nav")) {
         Section n(*v, at, "nav");
         NavAgent& agent = o.add<NavAgent>();
@@ -255,6 +283,13 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
     element("button", read_button);
     element("slider", read_slider);
     element("input_field", read_input_field);
+    if (const Json* v = s.take("radar")) {
+        if (!o.get<UiRect>()) o.add<UiRect>();
+        Section r(*v, at, "radar");
+        UiRadar& radar = o.add<UiRadar>();
+        radar.range = positive(r, "range", radar.range);
+        r.done();
+    }
     if (const Json* v = s.take("joystick")) {
         if (!o.get<UiRect>()) o.add<UiRect>();
         Section js(*v, at, "joystick");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "bot/launch_aids.h"
@@ -15,6 +16,7 @@
 #include "game/game_behaviours.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 namespace zd {
@@ -132,6 +134,42 @@ TEST_F(GameContent, YardLoadsWithItsSettingsAndRuns) {
     for (int i = 0; i < 50; ++i) e.frame(0.02f);
     EXPECT_NE(e.scene(), nullptr);
     fs::remove_all(dir);
+}
+
+// What the frontend draws over the view comes from components the scene files put on the game's
+// objects, in every scene that plays a run: the frontend knows no object name or tag.
+TEST_F(GameContent, RunScenesTellTheFrontendWhatToDrawOverTheView) {
+    for (const char* name : {"yard", "Maingameplay", "map_island", "training"}) {
+        SCOPED_TRACE(name);
+        Engine e;
+        register_game_content(e, GameSetup{});
+        ASSERT_TRUE(e.load_scene_now(name)) << (errors.empty() ? "" : errors[0]);
+        Scene& s = *e.scene();
+        std::map<ScreenEffect, int> overlays;
+        int flashes = 0, motions = 0, radars = 0, markers = 0, enemies = 0;
+        for (SceneObject* o : s.live_objects()) {
+            if (auto* ov = o->get<ScreenOverlay>()) ++overlays[ov->effect];
+            if (auto* f = o->get<ScreenFlash>()) flashes += f->trigger == "is_get_hit";
+            if (auto* m = o->get<CameraMotion>()) motions += o->get<Camera>() && !m->shake.empty();
+            radars += o->get<UiRadar>() != nullptr;
+        }
+        EXPECT_EQ(overlays[ScreenEffect::NightVision], 1);
+        EXPECT_EQ(overlays[ScreenEffect::Scope], 1);
+        EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(motions, 1);
+        EXPECT_EQ(radars, 1);
+        // Every enemy the director sends is a radar dot.
+        for (int i = 0; i < 400 && enemies < 3; ++i) {
+            e.frame(0.02f);
+            enemies = markers = 0;
+            for (SceneObject* o : e.scene()->find_with_tag("enemy")) {
+                ++enemies;
+                markers += o->get<RadarMarker>() != nullptr;
+            }
+        }
+        EXPECT_GT(enemies, 0);
+        EXPECT_EQ(markers, enemies);
+    }
 }
 
 }  // namespace

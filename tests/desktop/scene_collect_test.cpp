@@ -43,12 +43,15 @@ TEST_F(DesktopSceneCollect, TheEnabledCameraWithTheHighestDepthGivesTheView) {
     EXPECT_FLOAT_EQ(f.eye.x, 2);
 }
 
-TEST_F(DesktopSceneCollect, OverlaysFollowNamedObjectsAndTheHudAnimator) {
-    SceneObject& nv = scene->create("night_vision");
-    SceneObject& scope = scene->create("cam_sniper");
+TEST_F(DesktopSceneCollect, OverlaysFollowTheirObjectsAndTheFlashItsAnimator) {
+    SceneObject& nv = scene->create("goggles");
+    nv.add<ScreenOverlay>().effect = ScreenEffect::NightVision;
+    SceneObject& scope = scene->create("scope");
+    scope.add<ScreenOverlay>().effect = ScreenEffect::Scope;
     scope.set_active(false);
-    auto& hud = scene->create("hud").add<AnimationController>();
-    hud.rig = "hud";
+    SceneObject& hud_object = scene->create("hud");
+    auto& hud = hud_object.add<AnimationController>();
+    hud_object.add<ScreenFlash>().trigger = "is_get_hit";
     scene->flush_creations();
     gfx::FrameScene f = collect();
     EXPECT_TRUE(f.night_vision);
@@ -69,6 +72,7 @@ TEST_F(DesktopSceneCollect, AStunShakesTheViewForAMoment) {
     SceneObject& cam = camera("cam", 0, 60);
     auto& anim = cam.add<AnimationController>();
     anim.rig = "camera";
+    cam.add<CameraMotion>().shake = "is_get_stun";
     scene->flush_creations();
     engine.frame(0.02f);
     Quat still = collect().rotation;

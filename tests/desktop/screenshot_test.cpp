@@ -55,15 +55,20 @@ class DesktopScreenshot : public ::testing::Test {
         cam.add<Camera>().field_of_view = 60;
         cam_anim = &cam.add<AnimationController>();
         cam_anim->rig = "camera";
+        auto& motion = cam.add<CameraMotion>();
+        motion.walk = "ismove", motion.run = "isrun", motion.shake = "is_get_stun";
         goggles = &scene->create("night_vision");
+        goggles->add<ScreenOverlay>().effect = ScreenEffect::NightVision;
         goggles->set_active(false);
         scope = &scene->create("cam_sniper");
+        scope->add<ScreenOverlay>().effect = ScreenEffect::Scope;
         scope->set_active(false);
 
         SceneObject& canvas = scene->create("Canvas");
         canvas.add<UiRect>().screen = true;
         hud = &canvas.add<AnimationController>();
         hud->rig = "hud";
+        canvas.add<ScreenFlash>().trigger = "is_get_hit";
         SceneObject& panel = scene->create("hp_bar", &canvas);
         auto& r = panel.add<UiRect>();
         r.rect = {{0, 0}, {0, 0}, {20, 20}, {200, 40}};
@@ -156,8 +161,10 @@ TEST_F(DesktopScreenshot, RadarShowsEnemiesAheadAsRedDots) {
     img.picture = "radar";
     img.round = true;
     img.color = {0.05f, 0.2f, 0.1f, 1};
+    map.add<UiRadar>();
     SceneObject& z = scene->create("zombie");
     z.tag = "enemy";
+    z.add<RadarMarker>();
     z.set_position({0, 0, 13});  // 15 m ahead of the camera: half way up the radar
     scene->flush_creations();
     Image pic = shoot();

@@ -120,6 +120,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     out = FrameScene{};
     const Camera* best = nullptr;
     const AnimationController* cam_anim = nullptr;
+    const CameraMotion* motion = nullptr;
     bool moon_set = false;
     struct Candidate {
         PointLight light;
@@ -141,12 +142,16 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                                                      : (o->parent() ? ahead(o->parent()) : Vec3{});
             if (off.x != 0 || off.y != 0 || off.z != 0) lead_[o] = off;
         }
-        if (o->name == "night_vision") out.night_vision = true;
-        if (o->name == "cam_sniper") out.sniper_scope = true;
-        if (o->tag == "enemy" || o->tag == "police")
-            out.enemies.push_back({o->position() + ahead(o), o->tag == "police"});
-        if (auto* a = o->get<AnimationController>(); a && a->rig == "hud")
-            out.hit_flash = std::max(out.hit_flash, 1 - a->since_trigger("is_get_hit") / 0.45f);
+        if (auto* ov = o->get<ScreenOverlay>()) {
+            if (ov->effect == ScreenEffect::NightVision) out.night_vision = true;
+            if (ov->effect == ScreenEffect::Scope) out.sniper_scope = true;
+        }
+        if (auto* m = o->get<RadarMarker>())
+            out.enemies.push_back({o->position() + ahead(o), m->color});
+        if (auto* fl = o->get<ScreenFlash>(); fl && !fl->trigger.empty())
+            if (const AnimationController* a = controller_of(*o))
+                out.hit_flash =
+                    std::max(out.hit_flash, 1 - a->since_trigger(fl->trigger) / fl->seconds);
         if (auto* c = o->get<Camera>(); c && c->enabled && (!best || c->depth > best->depth))
             best = c;
         if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0) {
@@ -171,16 +176,18 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         out.fov = best->field_of_view;
         out.near_clip = best->near_clip;
         out.far_clip = best->far_clip;
+        for (const SceneObject* p = &co; p && !motion; p = p->parent())
+            motion = p->get<CameraMotion>();
         cam_anim = controller_of(co);
     }
     // The camera's own motion: a bob while walking, a shake when stunned.
-    if (cam_anim && cam_anim->rig == "camera") {
-        bool run = cam_anim->get_bool("isrun");
-        bool move = cam_anim->get_bool("ismove") || run;
+    if (cam_anim && motion) {
+        bool run = !motion->run.empty() && cam_anim->get_bool(motion->run);
+        bool move = (!motion->walk.empty() && cam_anim->get_bool(motion->walk)) || run;
         bob_phase_ += dt * (run ? 2.6f : 1.8f);
         float amp = move ? (run ? 0.05f : 0.025f) : 0.0f;
         out.eye.y += amp * std::sin(2 * kPi * bob_phase_ * 2);
-        float stun = cam_anim->since_trigger("is_get_stun");
+        float stun = motion->shake.empty() ? 1e9f : cam_anim->since_trigger(motion->shake);
         if (stun < 0.6f) {
             float k = 4.0f * (1 - stun / 0.6f);
             out.rotation = out.rotation *

@@ -62,13 +62,13 @@ struct FrameScene {
     float fov = 60, near_clip = 0.05f, far_clip = 400;
     Mat4 view_proj;
     // Overlays.
-    bool night_vision = false;  // an object named "night_vision" is active
-    bool sniper_scope = false;  // an object named "cam_sniper" is active
-    float hit_flash = 0;        // 0..1, the HUD's "is_get_hit" fading out
-    // Enemies for the radar: world positions of active objects tagged "enemy" or "police".
+    bool night_vision = false;  // an active ScreenOverlay of that effect
+    bool sniper_scope = false;  // an active ScreenOverlay of the scope
+    float hit_flash = 0;        // 0..1, the strongest ScreenFlash fading out
+    // The radar's dots: world positions and colours of the active RadarMarkers.
     struct Blip {
         Vec3 position;
-        bool police = false;
+        Color color;
     };
     std::vector<Blip> enemies;
     size_t instance_count() const;

@@ -84,9 +84,8 @@ void draw_image(ImDrawList& dl, const UiBox& b, const UiImage& img, ImU32 col) {
     }
 }
 
-// Enemies within 30 m as dots around the centre, the view's heading pointing up.
-void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f) {
-    const float range = 30;
+// The radar markers within `range` metres as dots around the centre, the view's heading up.
+void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f, float range) {
     ImVec2 c(b.x + b.w * 0.5f, b.y + b.h * 0.5f);
     float r = std::min(b.w, b.h) * 0.5f;
     Vec3 fwd = f.rotation * Vec3{0, 0, 1};
@@ -101,8 +100,7 @@ void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f) {
         float len = std::sqrt(x * x + y * y);
         if (len > 1) continue;
         ImVec2 p(c.x + x * r * 0.92f, c.y - y * r * 0.92f);
-        dl.AddCircleFilled(p, std::max(2.5f, r * 0.05f),
-                           e.police ? IM_COL32(90, 150, 255, 255) : IM_COL32(255, 60, 50, 255), 8);
+        dl.AddCircleFilled(p, std::max(2.5f, r * 0.05f), to_u32(e.color, 1, 1), 8);
     }
     float s = std::max(3.0f, r * 0.07f);
     dl.AddTriangleFilled(ImVec2(c.x, c.y - s * 1.4f), ImVec2(c.x - s, c.y + s),
@@ -203,8 +201,8 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
                 draw_picture(dl, b, *img, *tex, to_u32(img->color, alpha, shade));
             else
                 draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
-            if (frame && img->picture == "radar") draw_radar(dl, b, *frame);
         }
+        if (auto* radar = o.get<UiRadar>(); radar && frame) draw_radar(dl, b, *frame, radar->range);
         if (auto* sl = o.get<UiSlider>()) {
             float range = sl->max_value - sl->min_value;
             float t =

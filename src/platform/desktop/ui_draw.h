@@ -19,8 +19,8 @@ class UiPainter {
     // Adds the UI font to ImGui's atlas (before the atlas is built). A missing font file falls
     // back to ImGui's own font (no Vietnamese accents) and says so in `warning`.
     void load_font(std::string& warning);
-    // `focused` is the text field taking typed text (a caret is drawn in it). An image whose
-    // picture is "radar" shows the frame's enemies around the view.
+    // `focused` is the text field taking typed text (a caret is drawn in it). A UiRadar shows
+    // the frame's radar markers around the view.
     void draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused, float time,
               const gfx::FrameScene* frame = nullptr) const;
     // Scope and hit flash, drawn over the 3D view and under the HUD.

@@ -77,4 +77,37 @@ class SkinnedMesh : public Component {
     bool visible = true;
 };
 
+// What the frontend draws over the view. The behaviours switch each one by activating or
+// deactivating its object (and firing its controller's triggers); the content file says which
+// object carries which. The frontend knows these components, never the game's object names.
+
+// A screen-wide effect drawn while the object is active in the hierarchy.
+enum class ScreenEffect { NightVision, Scope };
+class ScreenOverlay : public Component {
+  public:
+    ScreenEffect effect = ScreenEffect::NightVision;
+};
+
+// The object is a dot of `color` on every radar (UiRadar) while it is active.
+class RadarMarker : public Component {
+  public:
+    Color color{1, 0.235f, 0.196f, 1};
+};
+
+// The screen flashes when the animation controller of this object (or an ancestor) fires
+// `trigger`; the flash fades out over `seconds`.
+class ScreenFlash : public Component {
+  public:
+    std::string trigger;
+    float seconds = 0.45f;
+};
+
+// The view's own motion, read from the animation controller of the camera's object (or an
+// ancestor): a bob while its bool `walk` or `run` is on (`run` bobs faster and higher), a short
+// shake after its trigger `shake`. An empty name turns that motion off.
+class CameraMotion : public Component {
+  public:
+    std::string walk, run, shake;
+};
+
 }  // namespace zd

@@ -56,6 +56,13 @@ class UiImage : public Component {
 // A button. `on_click` runs on a completed click (press and release over the button);
 // `on_press` and `on_release` run when a finger or the mouse goes down on it and comes up again,
 // which is what held controls (fire, run, aim) bind to.
+// A radar in the element's rectangle: every active RadarMarker within `range` metres of the view,
+// the view's heading up.
+class UiRadar : public Component {
+  public:
+    float range = 30;
+};
+
 class UiButton : public Component {
   public:
     std::vector<std::function<void()>> on_click;
