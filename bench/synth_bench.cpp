@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_recipes.h"
 #include "platform/audio/synth.h"
 
 namespace {
 
 // What loading a scene costs when every family's clip is made once.
 void BM_SynthAllFamiliesOnce(benchmark::State& state) {
+    zd::register_game_sounds();
     const std::vector<std::string> families = zd::clip_families();
     std::size_t samples = 0;
     for (auto _ : state) {
@@ -25,6 +27,7 @@ BENCHMARK(BM_SynthAllFamiliesOnce)->Unit(benchmark::kMillisecond);
 
 // One family at a time, to see which recipe is dear.
 const bool kPerFamily = [] {
+    zd::register_game_sounds();
     for (const std::string& f : zd::clip_families()) {
         benchmark::RegisterBenchmark(("BM_SynthClip/" + f).c_str(), [f](benchmark::State& state) {
             for (auto _ : state) {

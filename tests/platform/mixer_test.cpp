@@ -148,3 +148,66 @@ TEST_F(GameMixer, ClipLengthsAreTheSynthesisedOnes) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+// Music ducks under a blast and comes back; with the effects muted only the music is heard.
+TEST_F(GameMixer, MusicDipsUnderABlastAndComesBack) {
+    SceneObject& band = scene->create("band");
+    AudioSource& music = band.add<AudioSource>();
+    music.group = "Music";
+    music.spatial = false;
+    music.loop = true;
+    music.clip = {"heli_rotor"};  // steady, so that its level can be compared
+    scene->flush_creations();
+    engine.audio.set_mixer("Sfx", -80);
+    mixer.update(engine.audio, {}, {});
+    music.play();
+    auto rms = [&](int frames) {  // in blocks, as a sound device asks for them
+        double e = 0;
+        std::vector<float> out(2 * 512);
+        for (int done = 0; done < frames; done += 512) {
+            mixer.mix(out.data(), 512);
+            for (float v : out) e += v * v;
+        }
+        return std::sqrt(e / (2.0 * frames));
+    };
+    const double before = rms(22050);
+    source->play_one_shot({"explosion_grenade"});
+    rms(2205);  // the dip settles within a tenth of a second
+    const double under = rms(11025);
+    rms(22050 * 3);
+    const double after = rms(22050);
+    EXPECT_NEAR(under / before, Mixer::kDuckDepth, 0.12);
+    EXPECT_GT(after / before, 0.8);
+}
+
+TEST_F(GameMixer, AStoppedLoopFadesInsteadOfStoppingOnAStep) {
+    source->clip = {"heli_rotor"};
+    source->loop = true;
+    source->play();
+    peak(4410);
+    source->stop();
+    std::vector<float> out(2 * 2205);
+    mixer.mix(out.data(), 2205);
+    float largest_step = 0;
+    for (int i = 1; i < 2205; ++i)
+        largest_step = std::max(largest_step, std::fabs(out[2 * i] - out[2 * (i - 1)]));
+    EXPECT_LT(std::fabs(out[2 * 2204]), 1e-6f);  // gone after the fade
+    EXPECT_EQ(mixer.voice_count(), 0);
+    EXPECT_LT(largest_step, 0.1f);
+}
+
+TEST_F(GameMixer, AMainClipFollowsItsSourcesVolume) {
+    source->clip = {"heli_rotor"};
+    source->loop = true;
+    source->play();
+    const float full = peak(4410);
+    source->volume = 0.25f;
+    mixer.update(engine.audio, {}, {});
+    EXPECT_NEAR(peak(4410) / full, 0.25f, 0.05f);
+}
+
+}  // namespace
+}  // namespace zd

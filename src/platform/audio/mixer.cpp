@@ -317,12 +317,13 @@ void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     const float seconds = static_cast<float>(frames) / static_cast<float>(rate_);
 
-    // The music dips at once under a ducking sound's first second, and comes back over 1.5 s.
+    // The music dips at once under a ducking sound's first second, and comes back over about
+    // 1.5 s (a time constant of 0.5 s).
     bool ducking = false;
     for (const auto& v : voices_) ducking |= v->ducks && v->age < 1.0f;
     const float duck_to = ducking ? kDuckDepth : 1.0f;
     const float duck_from = duck_;
-    const float rate = ducking ? 1.0f : std::min(1.0f, seconds / 1.5f);
+    const float rate = ducking ? 1.0f : 1.0f - std::exp(-seconds / 0.5f);
     duck_ += (duck_to - duck_) * rate;
 
     const bool wet = acoustics_.reverb_send > 0;
