@@ -6,5 +6,8 @@ namespace zd {
 
 // Adds the game's families to the synthesiser. Idempotent; runs when the behaviours are registered.
 void register_game_sounds();
+// The game's sounds (register_game_sounds), then its recordings under content/audio/ (music mixes
+// as music). The game's behaviour list calls it once, with the behaviours.
+void register_game_audio();
 
 }  // namespace zd

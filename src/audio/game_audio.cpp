@@ -1,15 +1,10 @@
-#include "audio/Music_ingame_manager.h"
-#include "audio/place_acoustics.h"
 #include "audio/sound_recipes.h"
-#include "content/behaviour_registry.h"
 #include "platform/audio/clip_library.h"
 #include "platform/game_files.h"
 
 namespace zd {
 
-void register_audio_behaviours(BehaviourRegistry& r) {
-    r.add<Music_ingame_manager>();
-    r.add<place_acoustics>();
+void register_game_audio() {
     // The game's sounds: its synthesiser recipes, then its recordings (music mixes as music).
     register_game_sounds();
     const std::string content = find_content_dir().dir;
