@@ -59,7 +59,7 @@ def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.013, glow=Tr
             for s in (-1, 1):
                 d = ((v.x - s * ex) ** 2 + ((v.z - ez) * 1.3) ** 2) ** 0.5 / (0.024 * k * hs)
                 if d < 1.0:
-                    b.v[i] = b.v[i] + Vector((0, 0.018 * k * hs * (1 - d * d) * front, 0))
+                    b.v[i] = b.v[i] + Vector((0, 0.012 * k * hs * (1 - d * d) * front, 0))
             if 0.52 < zf < 0.64:
                 b.v[i] = b.v[i] + Vector((0, -0.012 * k * hs * face.get("brow", 1.0), 0))
         if zf < 0.22 and v.y < 0.02 * k:
@@ -67,13 +67,17 @@ def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.013, glow=Tr
             b.w[i] = {"jaw": jw, "head": 1 - jw}
         if front > 0.55 and 0.13 < zf < 0.2:
             b.col[i] = C.LIPS_DARK
-    # Nose.
-    b.blob((0, -0.094 * k * hs * face.get("nose_f", 1.0), hb + 0.33 * p.head),
-           (0.014 * k * hs, 0.02 * k * hs, 0.03 * k * hs), {"head": 1.0}, skin, seg=6, rings=4)
+    # Nose and ears.
+    b.blob((0, -0.1 * k * hs * face.get("nose_f", 1.0), hb + 0.34 * p.head),
+           (0.013 * k * hs, 0.018 * k * hs, 0.024 * k * hs), {"head": 1.0}, skin, seg=6, rings=4)
+    for s in (-1, 1):
+        b.blob((s * 0.071 * k * hs * wide, 0.005 * k, hb + 0.42 * p.head),
+               (0.009 * k * hs, 0.017 * k * hs, 0.027 * k * hs), {"head": 1.0}, skin, seg=6,
+               rings=4)
     if eyes:
         for s in (-1, 1):
-            b.blob((s * ex, -0.068 * k * hs, ez), (eye_r * k * hs,) * 3, {"head": 1.0},
-                   (1, 1, 1) if glow else C.HAIR_DARK, seg=8, rings=5, mat=1 if glow else 0,
+            b.blob((s * ex, -0.073 * k * hs, ez), (eye_r * k * hs,) * 3, {"head": 1.0},
+                   (1, 1, 1) if glow else C.EYE_WHITE, seg=8, rings=5, mat=1 if glow else 0,
                    tag="eye")
 
 
@@ -152,7 +156,7 @@ def _foot(b, p, bones, k, side, col, tag="boot", wide=1.0, long=1.0):
 def _sleeve_shell(b, bones, k, side, col, end=1.45, r=1.0, jag=0.012, start=0.55):
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["clavicle" + s, "upper_arm" + s, "forearm" + s], blend=0.2)
-    prof = [(start, .082 * r, .078 * r), (1.0, .082 * r, .078 * r), (1.3, .075 * r, .071 * r),
+    prof = [(start, .07 * r, .066 * r), (1.0, .08 * r, .076 * r), (1.3, .075 * r, .071 * r),
             (1.75, .064 * r, .061 * r), (2.0, .06 * r, .058 * r), (2.3, .063 * r, .059 * r),
             (2.7, .053 * r, .048 * r)]
     pr = [q for q in prof if q[0] < end]
@@ -304,10 +308,10 @@ def police_cap(b, p, bones, k):
     w = {"head": 1.0}
     cy = -0.012 * k * hs
     st = [Station((0, cy, z0), (0, 0, 1), .079 * k * hs, .1 * k * hs, .104 * k * hs, w, P.POLICE_CAP),
-          Station((0, cy, z0 + 0.08 * k * hs), (0, 0, 1), .084 * k * hs, .11 * k * hs, .11 * k * hs,
-                  w, P.POLICE_CAP),
-          Station((0, cy - 0.005 * k, z0 + 0.13 * k * hs), (0, 0, 1), .092 * k * hs, .125 * k * hs,
-                  .112 * k * hs, w, P.POLICE_CAP)]
+          Station((0, cy, z0 + 0.055 * k * hs), (0, 0, 1), .084 * k * hs, .11 * k * hs,
+                  .11 * k * hs, w, P.POLICE_CAP),
+          Station((0, cy - 0.008 * k, z0 + 0.095 * k * hs), (0, 0, 1), .094 * k * hs,
+                  .13 * k * hs, .112 * k * hs, w, P.POLICE_CAP)]
     b.loft(st, seg=14, cap0=False, cap1=0.005 * k, tag="cloth")
     # The peak, and a gold band badge.
     st = [Station((0, cy - 0.085 * k * hs, z0 + 0.01 * k), (0, -1, 0.25), .08 * k * hs, .004 * k,
@@ -315,7 +319,7 @@ def police_cap(b, p, bones, k):
           Station((0, cy - 0.15 * k * hs, z0 - 0.005 * k), (0, -1, 0.35), .07 * k * hs, .003 * k,
                   .004 * k, w, C.LEATHER)]
     b.loft(st, seg=8, cap0=True, cap1=True, tag="cloth")
-    b.blob((0, cy - 0.118 * k * hs, z0 + 0.08 * k * hs), (0.014 * k, 0.006 * k, 0.016 * k), w,
+    b.blob((0, cy - 0.118 * k * hs, z0 + 0.06 * k * hs), (0.014 * k, 0.006 * k, 0.016 * k), w,
            P.POLICE_BADGE, seg=6, rings=4, mat=1, tag="badge")
 
 
@@ -419,7 +423,7 @@ def piggy(b, p, bones, look):
     for s in (-1, 1):
         b.blob((s * 0.02 * k * hs, -0.17 * k * hs, sz), (0.01 * k, 0.004 * k, 0.014 * k),
                {"head": 1.0}, C.LIPS_DARK, seg=6, rings=3)
-        b.blob((s * 0.045 * k * hs, -0.095 * k * hs, hb + 0.5 * p.head), (0.012 * k * hs,) * 3,
+        b.blob((s * 0.05 * k * hs, -0.112 * k * hs, hb + 0.52 * p.head), (0.014 * k * hs,) * 3,
                {"head": 1.0}, (1, 1, 1), seg=8, rings=5, mat=1, tag="eye")
         # Ears: flaps tipped forward.
         e0 = Vector((s * 0.085 * k * hs, 0.01 * k, hb + 0.78 * p.head))
@@ -470,11 +474,13 @@ def gorilla(b, p, bones, look):
     st = _torso_stations(p, bones, k, torso, fur)
     first = len(b.v)
     b.loft(st, seg=18, cap0=True, cap1=False, tag="fur")
-    for i in range(first, len(b.v)):  # a bare grey chest
+    for i in range(first, len(b.v)):  # a bare grey chest and a silvered back
         v = b.v[i]
         if v.y < -0.12 * k and p.hip_z + 0.35 * p.torso < v.z < p.hip_z + 0.85 * p.torso:
             b.col[i] = face
             b.tag[i] = "skin"
+        elif v.y > 0.05 * k and v.z < p.hip_z + 0.8 * p.torso:
+            b.col[i] = C.GORILLA_SILVER
     _neck(b, p, bones, k, 0.11, fur)
     hb = p.hip_z + p.torso + p.neck
     hs = p.head / 0.234
@@ -503,8 +509,14 @@ def gorilla(b, p, bones, look):
                 if d < 1:
                     b.v[i] = b.v[i] + Vector((0, 0.02 * k * hs * (1 - d * d), 0))
     for s in (-1, 1):
-        b.blob((s * 0.04 * k * hs, -0.088 * k * hs, ez), (0.012 * k * hs,) * 3, {"head": 1.0},
+        b.blob((s * 0.04 * k * hs, -0.095 * k * hs, ez), (0.013 * k * hs,) * 3, {"head": 1.0},
                (1, 1, 1), seg=8, rings=5, mat=1, tag="eye")
+    # A jutting muzzle (on the jaw below the lip) and a heavy brow ridge.
+    b.blob((0, -0.13 * k * hs, hb + 0.2 * p.head), (0.07 * k * hs, 0.05 * k * hs, 0.05 * k * hs),
+           {"head": 0.6, "jaw": 0.4}, C.GORILLA_MUZZLE, seg=10, rings=6)
+    b.blob((0, -0.11 * k * hs, hb + 0.58 * p.head), (0.085 * k * hs, 0.03 * k * hs,
+                                                     0.022 * k * hs),
+           {"head": 1.0}, face, seg=10, rings=5)
     for side in (1, -1):
         _arm(b, p, bones, k, side, fur, r=2.0, fore=2.4, hand=1.9, fist=True, fur=True)
         _leg(b, p, bones, k, side, fur, r=1.6, shin_r=1.5, foot=face, tag="fur")

@@ -139,9 +139,9 @@ def check(path):
                 e = js["materials"][prim["material"]].get("emissiveFactor") \
                     if "material" in prim else None
                 if e and "indices" in prim and js["accessors"][prim["indices"]]["count"] >= 3:
-                    glow = max(glow, 0.2126 * e[0] + 0.7152 * e[1] + 0.0722 * e[2])
-        if glow < 0.3:
-            errors.append("no emissive part bright enough to read at night (luminance %.2f)" % glow)
+                    glow = max(glow, max(e))
+        if glow < 0.8:
+            errors.append("no emissive part bright enough to read at night (%.2f)" % glow)
     print("%s: %d KB, %d triangles, %d joints, max %d weights a vertex" %
           (name, os.path.getsize(path) // 1024, tris, joints, max_w))
     print("  materials: %s" % ", ".join("%s%s" % (n, " (emissive)" if e else "") for n, e in mats))

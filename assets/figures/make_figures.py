@@ -42,6 +42,7 @@ def build_figure(name):
     builder(b, p, bones, look)
     b.recolour(lambda pt, col, tag: mk.grime(pt, col, 0.16 if tag != "eye" else 0.0))
     glow = spec.get("eyes") or spec.get("badge")
+    glow = tuple(c / max(glow) for c in glow)  # full strength: a point that reads through fog
     mats = [mk.make_material(name + "_body"),
             mk.make_material(name + "_glow", glow, emissive=glow, roughness=0.3)]
     body = mk.to_object(b, name, armature, mats, p.height)

@@ -158,8 +158,11 @@ cam.data.type = "ORTHO"
 aspect = 2.0 if len(cells) > 1 else 1.0
 cam.data.ortho_scale = max(total, (top + 0.3) * aspect) * 1.05
 cx, cz = total / 2, top / 2
+if mode == "head":  # a close look at the top of the figure: faces, eyes, caps
+    cam.data.ortho_scale = max(total, 0.5 * aspect) * 1.05 if len(cells) > 1 else 0.55
+    cz = top - 0.22
 from mathutils import Euler  # noqa: E402
-yaw = {"sheet": 20.0}.get(mode, 0.0)
+yaw = {"sheet": 20.0, "head": 15.0}.get(mode, 0.0)
 rot = Euler((math.radians(84), 0, math.radians(yaw)), "XYZ")
 cam.rotation_euler = rot
 cam.location = Vector((cx, 0, cz)) + rot.to_matrix() @ Vector((0, 0, 12))
