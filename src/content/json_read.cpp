@@ -3,13 +3,155 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace zd {
 
+namespace {
+
+constexpr size_t kShown = 60;
+
+// Writes v into out until out holds more than kShown characters; iterates only over what it
+// shows, so a value nested 50,000 deep or holding a million entries costs nothing.
+void render(const Json& v, std::string& out, int depth) {
+    if (out.size() > kShown) return;
+    if (depth > 8) {
+        out += "...";
+        return;
+    }
+    if (v.is_array() || v.is_object()) {
+        const bool obj = v.is_object();
+        out += obj ? '{' : '[';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (out.size() > kShown) return;
+            if (!first) out += ", ";
+            first = false;
+            if (obj) out += Json(it.key()).dump() + ": ";
+            render(*it, out, depth + 1);
+        }
+        out += obj ? '}' : ']';
+        return;
+    }
+    out += v.dump();
+}
+
+}  // namespace
+
 std::string show(const Json& v) {
-    std::string s = v.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    std::string s;
+    render(v, s, 0);
+    if (s.size() > kShown) s = s.substr(0, kShown - 3) + "...";
     return s;
+}
+
+std::pair<size_t, size_t> line_column(const std::string& text, size_t index) {
+    index = std::min(index, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < index; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+namespace {
+
+std::string at_position(const std::string& path, const std::string& text, size_t index) {
+    auto [line, column] = line_column(text, index);
+    return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// The first bracket that opens deeper than the limit, outside strings; npos when none does.
+size_t too_deep_at(const std::string& text) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." gives
+// "syntax error ...".
+std::string parse_problem(const std::string& what) {
+    size_t at = what.find("parse error");
+    size_t colon = at == std::string::npos ? at : what.find(": ", at);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// The place of a number token the parser refused as out of range ("1e999"): the first number
+// in the text spelt that way.
+size_t number_at(const std::string& text, const std::string& token) {
+    if (token.empty()) return std::string::npos;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+            continue;
+        }
+        if (text.compare(i, token.size(), token) == 0 &&
+            (i == 0 || std::string("[{,: \t\r\n").find(text[i - 1]) != std::string::npos))
+            return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+Json parse_content_text(const std::string& text, const std::string& path,
+                        const Json::parser_callback_t& check) {
+    if (size_t deep = too_deep_at(text); deep != std::string::npos) {
+        throw ContentError(at_position(path, text, deep) + "arrays and objects nested more than " +
+                           std::to_string(kMaxJsonDepth) + " deep; content never nests so far");
+    }
+    try {
+        return Json::parse(text, check, true, true);
+    } catch (const Json::parse_error& e) {
+        // `byte` counts the characters read, the last of them being the offending one.
+        throw ContentError(at_position(path, text, e.byte > 0 ? e.byte - 1 : 0) +
+                           parse_problem(e.what()));
+    } catch (const Json::out_of_range& e) {
+        // "number overflow parsing '1e999'": no position comes with it, so find the number.
+        std::string what = e.what();
+        std::string token;
+        if (size_t q = what.find('\''); q != std::string::npos) {
+            size_t end = what.find('\'', q + 1);
+            if (end != std::string::npos) token = what.substr(q + 1, end - q - 1);
+        }
+        const size_t at = number_at(text, token);
+        const std::string where =
+            at == std::string::npos ? path + ": " : at_position(path, text, at);
+        throw ContentError(where + "the number " + (token.empty() ? "" : token + " ") +
+                           "is out of range");
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/content_place.h"
@@ -15,8 +16,22 @@ namespace zd {
 // Objects keep their keys in file order, so the first problem reported is the first in the file.
 using Json = nlohmann::ordered_json;
 
-// A short rendering of a value for messages: "ten" in quotes, [1, 2] and so on.
+// A short rendering of a value for messages: "ten" in quotes, [1, 2] and so on. It reads only as
+// much of the value as it shows, however large or deep the value is.
 std::string show(const Json& v);
+
+// How deep arrays and objects may nest in a content file. The scenes nest a dozen levels; the
+// limit keeps a damaged or hostile file from exhausting the stack of whatever walks the values.
+constexpr int kMaxJsonDepth = 200;
+
+// Parses a content file's text. A file nested deeper than kMaxJsonDepth, a syntax error or a
+// number out of range is refused with a ContentError "path:line:column: problem". `check` is
+// called as nlohmann's parser callback (it may throw ContentError itself).
+Json parse_content_text(const std::string& text, const std::string& path,
+                        const Json::parser_callback_t& check);
+
+// 1-based line and column (in characters, not bytes) of the character at `index`.
+std::pair<size_t, size_t> line_column(const std::string& text, size_t index);
 
 float as_float(const Json& v, const ContentPlace& at);
 int as_int(const Json& v, const ContentPlace& at);  // a whole number

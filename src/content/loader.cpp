@@ -9,6 +9,7 @@
 
 #include "content/object_builder.h"
 #include "platform/engine.h"
+#include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/physics/physics.h"
 
@@ -17,30 +18,6 @@ namespace zd {
 namespace {
 
 namespace fs = std::filesystem;
-
-// 1-based line and column (in characters, not bytes) of the character at `index`.
-std::pair<size_t, size_t> line_column(const std::string& text, size_t index) {
-    index = std::min(index, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < index; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." gives
-// "syntax error ...".
-std::string parse_problem(const std::string& what) {
-    size_t at = what.find("parse error");
-    size_t colon = at == std::string::npos ? at : what.find(": ", at);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
 
 std::shared_ptr<Json> parse_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,14 +61,7 @@ std::shared_ptr<Json> parse_file(const std::string& path) {
         }
         return true;
     };
-    try {
-        return std::make_shared<Json>(Json::parse(text, check, true, true));
-    } catch (const Json::parse_error& e) {
-        // `byte` counts the characters read, the last of them being the offending one.
-        auto [line, column] = line_column(text, e.byte > 0 ? e.byte - 1 : 0);
-        throw ContentError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                           parse_problem(e.what()));
-    }
+    return std::make_shared<Json>(parse_content_text(text, path, check));
 }
 
 struct SourceFile {
@@ -113,14 +83,43 @@ std::string same_file_key(const std::string& path) {
 
 void gather(Gathering& g, const std::string& path, bool main_file);
 
+bool within(const fs::path& root, const fs::path& p) {
+    if (root.empty()) return false;
+    auto [r, q] = std::mismatch(root.begin(), root.end(), p.begin(), p.end());
+    (void)q;
+    return r == root.end();
+}
+
+// The file lies (symbolic links followed) in the main scene file's folder or in the game's
+// content folder.
+bool inside_content(const Gathering& g, const fs::path& file) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    if (!g.stack.empty() &&
+        within(fs::weakly_canonical(fs::path(g.stack.front()).parent_path(), ec), real))
+        return true;
+    const std::string content = find_content_dir().dir;
+    return !content.empty() && within(fs::weakly_canonical(content, ec), real);
+}
+
 void include_all(Gathering& g, Section& s, const char* key, const std::string& path,
                  bool optional) {
     const Json* list = s.take(key);
     if (!list) return;
     if (!list->is_array()) fail(s.place(), "expected an array of file names, got " + show(*list));
     for (const Json& e : *list) {
-        fs::path child = fs::path(path).parent_path() / as_string(e, s.place());
+        const std::string named = as_string(e, s.place());
+        const fs::path rel(named);
+        if (named.empty() || rel.is_absolute() || rel.has_root_name())
+            fail(s.place(),
+                 "an include names a file relative to the including file, got " + show(e));
+        fs::path child = fs::path(path).parent_path() / rel;
         std::error_code ec;
+        // Includes stay inside the scene's folder or the game's content folder: a file cannot
+        // reach, through "..", any other file on the machine.
+        if (!inside_content(g, child))
+            fail(s.place(), "the include " + show(e) + " leads out of the content folder");
         if (!fs::is_regular_file(child, ec)) {
             if (optional) {
                 // Loads without it, but says so: a renamed fragment must not vanish unnoticed.

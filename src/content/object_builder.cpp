@@ -108,9 +108,19 @@ SceneObject& ObjectBuilder::create(const Json& d, SceneObject* parent, SceneObje
             at.field = "children";
             fail(at, "expected an array of objects, got " + show(*children));
         }
+        // Each level costs stack and a longer path for every message: refuse a tree deeper than
+        // any scene needs.
+        if (nesting_ >= kMaxObjectNesting) {
+            at.field = "children";
+            fail(at, "objects nested more than " + std::to_string(kMaxObjectNesting) +
+                         " deep in \"children\"");
+        }
+        ++nesting_;
+        const std::string here = o.path();
         for (size_t i = 0; i < children->size(); ++i)
-            create((*children)[i], &o, nullptr, o.path() + "/children[" + std::to_string(i) + "]",
+            create((*children)[i], &o, nullptr, here + "/children[" + std::to_string(i) + "]",
                    false);
+        --nesting_;
     }
     if (!active) o.set_active(false);
     at.object = saved_object;

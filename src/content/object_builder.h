@@ -76,7 +76,9 @@ class ObjectBuilder {
     Scene& lookup_;
     SceneObject* template_root_;
     bool strict_;
-    int depth_ = 0;  // how deep in template copies placed by other templates
+    int depth_ = 0;    // how deep in template copies placed by other templates
+    int nesting_ = 0;  // how deep in "children" the object being made lies
+    static constexpr int kMaxObjectNesting = 64;
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<ObjectBuilder>> placed_;  // template copies placed by the file
 };

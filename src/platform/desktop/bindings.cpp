@@ -4,7 +4,10 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "platform/desktop/ui_layout.h"
 #include "platform/game_files.h"
@@ -15,15 +18,6 @@ namespace zd {
 namespace {
 
 using json = nlohmann::json;
-
-std::vector<std::string> names(const json& j, const char* key) {
-    std::vector<std::string> out;
-    if (!j.contains(key)) return out;
-    const json& v = j.at(key);
-    if (v.is_string()) return {v.get<std::string>()};
-    for (const json& s : v) out.push_back(s.get<std::string>());
-    return out;
-}
 
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -51,38 +45,189 @@ constexpr const char* kBuiltIn = R"({
 
 }  // namespace
 
+namespace {
+
+// A bindings file nests three levels; this is far beyond it and far below the stack's reach.
+constexpr int kMaxDepth = 64;
+
+// A refused bindings file: the message names the file, the line and what is wrong.
+struct BadBindings : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The reader of one bindings file: every key is known, every value of the right type and range.
+class BindingsReader {
+  public:
+    BindingsReader(const std::string& text, const std::string& origin)
+        : text_(text), origin_(origin) {}
+
+    [[noreturn]] void refuse(const std::string& key, const std::string& problem) const {
+        throw BadBindings(where(key) + problem);
+    }
+
+    // "file:line: " for the first place the key appears in the text, or "file: ".
+    std::string where(const std::string& key) const {
+        size_t at = key.empty() ? std::string::npos : text_.find("\"" + key + "\"");
+        if (at == std::string::npos) return origin_ + ": ";
+        const size_t line = 1 + static_cast<size_t>(std::count(
+                                    text_.begin(), text_.begin() + static_cast<long>(at), '\n'));
+        return origin_ + ":" + std::to_string(line) + ": ";
+    }
+
+    static std::string shown(const json& v) {
+        if (v.is_structured()) return v.is_array() ? "an array" : "an object";
+        std::string s = v.dump();
+        return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    }
+
+    void only(const json& o, const std::string& what, std::initializer_list<const char*> keys) {
+        if (!o.is_object()) refuse(what, "\"" + what + "\" must be an object {...}");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool known = false;
+            std::string list;
+            for (const char* k : keys) {
+                known = known || it.key() == k;
+                list += std::string(list.empty() ? "" : ", ") + k;
+            }
+            if (!known)
+                refuse(it.key(), "unknown key \"" + it.key() + "\" in \"" + what +
+                                     "\" (known: " + list + ")");
+        }
+    }
+
+    std::string text(const json& o, const char* key, const std::string& fallback) {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (!it->is_string() || it->get<std::string>().empty())
+            refuse(key, "\"" + std::string(key) + "\" must be a non-empty name, got " + shown(*it));
+        return it->get<std::string>();
+    }
+
+    float number(const json& o, const char* key, float fallback, float lo, float hi, bool lo_open) {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (!it->is_number()) refuse(key, "\"" + std::string(key) + "\" must be a number");
+        const double v = it->get<double>();
+        const bool low = lo_open ? !(v > lo) : !(v >= lo);
+        if (!std::isfinite(v) || low || v > hi) {
+            refuse(key, "\"" + std::string(key) + "\" is " + shown(*it) + "; it must be " +
+                            (lo_open ? "above " : "from ") + shown(json(lo)) + " up to " +
+                            shown(json(hi)));
+        }
+        return static_cast<float>(v);
+    }
+
+    std::vector<std::string> names(const json& o, const char* key) {
+        auto it = o.find(key);
+        if (it == o.end()) return {};
+        if (it->is_string()) return {it->get<std::string>()};
+        if (!it->is_array())
+            refuse(key, "\"" + std::string(key) + "\" must be a name or an array of names");
+        std::vector<std::string> out;
+        for (const json& e : *it) {
+            if (!e.is_string())
+                refuse(key, "\"" + std::string(key) + "\" lists " + shown(e) + ", not a name");
+            out.push_back(e.get<std::string>());
+        }
+        return out;
+    }
+
+  private:
+    const std::string& text_;
+    const std::string& origin_;
+};
+
+// The first bracket that opens deeper than kMaxDepth, outside strings; npos when none does.
+size_t too_deep_at(const std::string& text) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"')
+            in_string = true;
+        else if ((c == '[' || c == '{') && ++depth > kMaxDepth)
+            return i;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool parse_bindings(const std::string& text, const std::string& origin, BindingConfig& out,
                     std::string& error) {
     BindingConfig c;
+    BindingsReader r(text, origin);
     try {
-        json j = json::parse(text);
-        if (!j.is_object()) throw std::runtime_error("the file must hold one JSON object");
+        if (size_t deep = too_deep_at(text); deep != std::string::npos) {
+            const auto line =
+                1 + std::count(text.begin(), text.begin() + static_cast<long>(deep), '\n');
+            throw BadBindings(origin + ":" + std::to_string(line) +
+                              ": arrays and objects nested too deep for a bindings file");
+        }
+        json j;
+        try {
+            j = json::parse(text);
+        } catch (const json::parse_error& e) {
+            std::string what = e.what();
+            size_t at = what.find("parse error");
+            throw BadBindings(origin + ": " + (at == std::string::npos ? what : what.substr(at)));
+        } catch (const json::out_of_range& e) {
+            throw BadBindings(origin + ": a number is out of range (" + std::string(e.what()) +
+                              ")");
+        }
+        if (!j.is_object()) throw BadBindings(origin + ": the file must hold one JSON object");
+        r.only(j, "bindings", {"move", "look", "buttons"});
+        if (j.empty())
+            throw BadBindings(origin + ": binds nothing (give \"move\", \"look\" or \"buttons\")");
         if (j.contains("move")) {
             const json& m = j.at("move");
-            c.move_control = m.value("control", "");
-            c.key_up = m.value("up", c.key_up), c.key_down = m.value("down", c.key_down);
-            c.key_left = m.value("left", c.key_left), c.key_right = m.value("right", c.key_right);
-            c.move_stick = m.value("stick", c.move_stick);
+            r.only(m, "move", {"control", "up", "down", "left", "right", "stick"});
+            c.move_control = r.text(m, "control", "");
+            c.key_up = r.text(m, "up", c.key_up);
+            c.key_down = r.text(m, "down", c.key_down);
+            c.key_left = r.text(m, "left", c.key_left);
+            c.key_right = r.text(m, "right", c.key_right);
+            c.move_stick = r.text(m, "stick", c.move_stick);
         }
         if (j.contains("look")) {
             const json& l = j.at("look");
-            c.look_control = l.value("control", "");
-            c.mouse_scale = l.value("mouse_scale", c.mouse_scale);
-            c.look_stick = l.value("stick", c.look_stick);
-            c.stick_speed = l.value("stick_speed", c.stick_speed);
-            c.stick_dead_zone = l.value("dead_zone", c.stick_dead_zone);
+            r.only(l, "look", {"control", "mouse_scale", "stick", "stick_speed", "dead_zone"});
+            c.look_control = r.text(l, "control", "");
+            c.mouse_scale = r.number(l, "mouse_scale", c.mouse_scale, 0, 1000, true);
+            c.look_stick = r.text(l, "stick", c.look_stick);
+            c.stick_speed = r.number(l, "stick_speed", c.stick_speed, 0, 100000, false);
+            // A dead zone of 0 divides nothing by nothing with the stick at rest; 1 or more
+            // leaves no travel.
+            c.stick_dead_zone = r.number(l, "dead_zone", c.stick_dead_zone, 0, 0.95f, true);
         }
-        if (j.contains("buttons"))
-            for (const json& b : j.at("buttons")) {
+        if (j.contains("buttons")) {
+            const json& list = j.at("buttons");
+            if (!list.is_array()) r.refuse("buttons", "\"buttons\" must be an array");
+            c.buttons.reserve(list.size());
+            for (const json& b : list) {
+                r.only(b, "buttons", {"control", "keys", "mouse", "gamepad"});
                 ButtonBinding bb;
-                bb.control = b.at("control").get<std::string>();
-                bb.keys = names(b, "keys");
-                bb.mouse = names(b, "mouse");
-                bb.gamepad = names(b, "gamepad");
+                bb.control = r.text(b, "control", "");
+                if (bb.control.empty())
+                    r.refuse("buttons", "a button binding names no \"control\"");
+                bb.keys = r.names(b, "keys");
+                bb.mouse = r.names(b, "mouse");
+                bb.gamepad = r.names(b, "gamepad");
                 c.buttons.push_back(std::move(bb));
             }
+        }
     } catch (const std::exception& e) {
-        error = origin + ": bad bindings: " + e.what();
+        error = std::string("bad bindings: ") + e.what();
+        if (error.find(origin) == std::string::npos) error = origin + ": " + error;
         return false;
     }
     out = std::move(c);
@@ -121,10 +266,27 @@ std::vector<const SceneObject*> Bindings::control_objects() const {
 std::vector<std::string> Bindings::resolve(Scene& scene) {
     forget();  // the old scene is gone
     std::vector<std::string> missing;
+    std::set<std::string> missing_names;  // a set: a file may bind hundreds of thousands
+    // Every object by name, the first in depth-first order winning as find_object_named does:
+    // one walk of the scene, however many controls the file binds.
+    std::unordered_map<std::string, SceneObject*> by_name;
+    std::vector<SceneObject*> walk;
+    for (SceneObject* r : scene.roots()) {
+        walk.assign(1, r);
+        while (!walk.empty()) {
+            SceneObject* o = walk.back();
+            walk.pop_back();
+            if (o->destroyed()) continue;
+            by_name.try_emplace(o->name, o);
+            const auto& kids = o->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk.push_back(*it);
+        }
+    }
     auto lookup = [&](const std::string& name) -> SceneObject* {
         if (name.empty()) return nullptr;
-        SceneObject* o = find_object_named(scene, name);
-        if (!o && !contains(missing, name)) missing.push_back(name);
+        auto found = by_name.find(name);
+        SceneObject* o = found == by_name.end() ? nullptr : found->second;
+        if (!o && missing_names.insert(name).second) missing.push_back(name);
         return o;
     };
     SceneObject* m = lookup(config_.move_control);
@@ -201,7 +363,7 @@ void Bindings::gamepad_stick(const std::string& stick, float x, float y) {
 void Bindings::apply(float dt, const std::function<bool(const Component*)>& touch_owns) {
     auto dead = [this](Vec2 v) {
         float len = std::sqrt(v.x * v.x + v.y * v.y);
-        if (len < config_.stick_dead_zone) return Vec2{};
+        if (!(len > 0) || len < config_.stick_dead_zone) return Vec2{};
         float k = std::min(1.0f, (len - config_.stick_dead_zone) / (1 - config_.stick_dead_zone));
         return Vec2{v.x / len * k, v.y / len * k};
     };
