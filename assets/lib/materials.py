@@ -14,12 +14,13 @@ exporter writes as COLOR_0; materials multiply it by a white base colour. Emissi
 their own material (`emissive_material`), whose emissive factor the game's loader reads.
 """
 
+import json
 import math
 import os
 import random
 import shutil
+import struct
 import subprocess
-import tempfile
 
 import bmesh
 import bpy
@@ -164,7 +165,8 @@ def color_layer(obj):
     if layer is None:
         layer = me.color_attributes.new(COLOR_ATTRIBUTE, "FLOAT_COLOR", "CORNER")
     me.color_attributes.active_color = layer
-    return layer
+    # Fetched again by name: a wrapper kept from before may point at a reallocated layer.
+    return me.color_attributes[COLOR_ATTRIBUTE]
 
 
 def paint(obj, color, gradient=None, jitter=0.0, seed=0):
@@ -200,6 +202,57 @@ def paint_faces(obj, color_of_face):
     return obj
 
 
+def canonical_order(obj):
+    """Rebuilds the mesh with its vertices and faces in one fixed order (by position, each face
+    starting at its least corner), keeping colours, materials, smoothing and vertex groups.
+    Bevels hand back their faces in a different order from run to run; everything after this
+    (the occlusion rays, the export) then sees the same mesh every time."""
+    me = obj.data
+    src = bmesh.new()
+    src.from_mesh(me)
+    col = src.loops.layers.float_color.get(COLOR_ATTRIBUTE)
+    deform = src.verts.layers.deform.active
+    src.verts.ensure_lookup_table()
+
+    def vkey(v):
+        w = tuple(sorted(v[deform].items())) if deform is not None else ()
+        around = sorted(tuple(round(c, 5) for c in f.calc_center_median()) for f in v.link_faces)
+        return (tuple(round(c, 6) for c in v.co), w, tuple(around))
+
+    order = sorted(src.verts, key=vkey)
+    rank = {v.index: i for i, v in enumerate(order)}
+    dst = bmesh.new()
+    dcol = dst.loops.layers.float_color.new(COLOR_ATTRIBUTE) if col is not None else None
+    ddef = dst.verts.layers.deform.verify() if deform is not None else None
+    new_verts = []
+    for v in order:
+        nv = dst.verts.new(v.co)
+        if ddef is not None:
+            for g, w in v[deform].items():
+                nv[ddef][g] = w
+        new_verts.append(nv)
+    faces = []
+    for f in src.faces:
+        loops = list(f.loops)
+        k = min(range(len(loops)), key=lambda i: rank[loops[i].vert.index])
+        loops = loops[k:] + loops[:k]
+        faces.append(([rank[lp.vert.index] for lp in loops],
+                      [tuple(lp[col]) if col is not None else None for lp in loops],
+                      f.material_index, f.smooth))
+    faces.sort(key=lambda t: (t[0], t[2]))
+    for idx, cols, mat, smooth in faces:
+        nf = dst.faces.new([new_verts[i] for i in idx])
+        nf.material_index = mat
+        nf.smooth = smooth
+        if dcol is not None:
+            for lp, c in zip(nf.loops, cols):
+                lp[dcol] = c
+    src.free()
+    dst.to_mesh(me)
+    dst.free()
+    color_layer(obj)
+
+
 def _hemisphere(n, seed=7):
     """`n` cosine-weighted directions about +Z, the same every run."""
     rnd = random.Random(seed)
@@ -218,6 +271,7 @@ def bake_ao(obj, distance=0.25, samples=24, strength=0.75, ground=None, extra=()
     `distance` is how far an occluder still counts (scale it to the model: a few centimetres on a
     gun, half a metre on a house); `ground` is a z height of a floor that occludes too (props
     standing at the origin: 0.0). Deterministic, so rebuilt outputs do not churn."""
+    canonical_order(obj)
     me = obj.data
     layer = color_layer(obj)
     bm = bmesh.new()
@@ -230,31 +284,26 @@ def bake_ao(obj, distance=0.25, samples=24, strength=0.75, ground=None, extra=()
     tree = BVHTree.FromBMesh(bm)
     bm.free()
     dirs = _hemisphere(samples)
-    cache = {}
     for poly in me.polygons:
         n = poly.normal.normalized()
         basis = n.to_track_quat("Z", "Y").to_matrix()
         world_dirs = [basis @ d for d in dirs]
         for li in poly.loop_indices:
-            vi = me.loops[li].vertex_index
-            co = me.vertices[vi].co
-            key = (vi, round(n.x, 3), round(n.y, 3), round(n.z, 3))
-            occ = cache.get(key)
-            if occ is None:
-                # Start a little inside the face, toward its centre, so rays leave from the
-                # surface and not from the edge shared with the neighbour.
-                origin = co.lerp(poly.center, 0.08) + n * 0.002
-                hits = 0.0
-                for d in world_dirs:
-                    loc, _, _, dist = tree.ray_cast(origin, d, distance)
-                    if loc is not None:
-                        hits += 1.0 - (dist / distance) ** 2 * 0.5
-                    elif ground is not None and d.z < -1e-4:
-                        t = (ground - origin.z) / d.z
-                        if 0.0 < t < distance:
-                            hits += 1.0 - (t / distance) ** 2 * 0.5
-                occ = hits / len(world_dirs)
-                cache[key] = occ
+            co = me.vertices[me.loops[li].vertex_index].co
+            # Start a little inside the face, toward its centre, so rays leave from the surface
+            # and not from the edge shared with the neighbour. Each corner is its own: the
+            # result must not depend on the order Blender keeps the faces in.
+            origin = co.lerp(poly.center, 0.08) + n * 0.002
+            hits = 0.0
+            for d in world_dirs:
+                loc, _, _, dist = tree.ray_cast(origin, d, distance)
+                if loc is not None:
+                    hits += 1.0 - (dist / distance) ** 2 * 0.5
+                elif ground is not None and d.z < -1e-4:
+                    t = (ground - origin.z) / d.z
+                    if 0.0 < t < distance:
+                        hits += 1.0 - (t / distance) ** 2 * 0.5
+            occ = hits / len(world_dirs)
             f = 1.0 - strength * occ
             c = layer.data[li].color
             layer.data[li].color = (c[0] * f, c[1] * f, c[2] * f, c[3])
@@ -324,6 +373,7 @@ def export_glb(path, objects, pack=False):
     )
     for o in hidden:
         o.hide_viewport = False
+    _canonical_order(raw)
     if raw != path:
         packed = path[:-4] + ".pack.glb"
         result = subprocess.run(["gltfpack", "-i", raw, "-o", packed, "-noq", "-kn", "-km", "-ke"],
@@ -337,6 +387,69 @@ def export_glb(path, objects, pack=False):
                 os.remove(packed)
             os.replace(raw, path)
     return path
+
+
+_COMPONENTS = {5120: ("b", 1), 5121: ("B", 1), 5122: ("h", 2), 5123: ("H", 2), 5125: ("I", 4),
+               5126: ("f", 4)}
+_WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+
+
+def _canonical_order(path):
+    """Puts every primitive's vertices and triangles in one fixed order: vertices sorted by
+    their attributes, each triangle turned to start at its lowest index (winding kept), the
+    triangles sorted. The exporter's order follows Blender's internal loop order, which a bevel
+    does not keep from run to run; this keeps a rebuilt model byte-identical when nothing in it
+    changed, so outputs do not churn in the history."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    json_len, = struct.unpack_from("<I", data, 12)
+    doc = json.loads(data[20:20 + json_len])
+    bin_start = 20 + json_len + 8
+
+    def where(index):
+        acc = doc["accessors"][index]
+        view = doc["bufferViews"][acc["bufferView"]]
+        fmt, size = _COMPONENTS[acc["componentType"]]
+        width = _WIDTH[acc["type"]]
+        stride = view.get("byteStride", size * width)
+        return acc, bin_start + view.get("byteOffset", 0) + acc.get("byteOffset", 0), fmt, width, \
+            stride == size * width
+
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if "indices" not in prim or prim.get("mode", 4) != 4:
+                continue
+            attrs = sorted(prim["attributes"].items(), key=lambda kv: (kv[0] != "POSITION", kv[0]))
+            places = [where(i) for _, i in attrs]
+            shared = any(sum(1 for m in doc["meshes"] for p in m["primitives"]
+                             if i in p["attributes"].values()) > 1 for _, i in attrs)
+            if shared or not all(tight for *_, tight in places):
+                continue
+            n = places[0][0]["count"]
+            columns = [struct.unpack_from(f"<{n * w}{fmt}", data, start)
+                       for _, start, fmt, w, _ in places]
+            rows = [tuple(v for (_, _, _, w, _), col in zip(places, columns)
+                          for v in col[k * w:(k + 1) * w]) for k in range(n)]
+            order = sorted(range(n), key=lambda k: rows[k])
+            new_index = [0] * n
+            for new, old in enumerate(order):
+                new_index[old] = new
+            for (_, start, fmt, w, _), col in zip(places, columns):
+                flat = [v for old in order for v in col[old * w:(old + 1) * w]]
+                struct.pack_into(f"<{n * w}{fmt}", data, start, *flat)
+            acc, start, fmt, _, _ = where(prim["indices"])
+            count = acc["count"]
+            idx = [new_index[i] for i in struct.unpack_from(f"<{count}{fmt}", data, start)]
+            tris = []
+            for i in range(0, count - count % 3, 3):
+                t = tuple(idx[i:i + 3])
+                k = t.index(min(t))
+                tris.append(t[k:] + t[:k])
+            tris.sort()
+            flat = [v for t in tris for v in t]
+            struct.pack_into(f"<{len(flat)}{fmt}", data, start, *flat)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 # ---------------------------------------------------------------------------------------------

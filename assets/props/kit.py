@@ -9,6 +9,7 @@ which keeps guns true to their silhouette.
 import math
 import os
 import sys
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
@@ -39,7 +40,7 @@ def _finish(name, bm, color, material=None, smooth=False, gradient=None, jitter=
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     obj = M.mesh_object(name, bm, material or vcol(), smooth=smooth,
                         auto_smooth_deg=auto_smooth if smooth else None)
-    M.paint(obj, color, gradient=gradient, jitter=jitter, seed=hash(name) & 0xFFFF)
+    M.paint(obj, color, gradient=gradient, jitter=jitter, seed=zlib.crc32(name.encode()))
     if bone is not None:
         obj.vertex_groups.new(name=bone).add(range(len(obj.data.vertices)), 1.0, "REPLACE")
     return obj
