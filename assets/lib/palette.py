@@ -73,8 +73,8 @@ MOON = srgb("#dfe8ff")
 
 # Guns in detail (props).
 GUN_STEEL = srgb("#9aa0a6")        # bright stainless: the heavy pistol
-GUN_BLUED = srgb("#3b424b")        # blued steel with a cold sheen
-GUN_PARKERIZED = srgb("#44474a")   # matt grey-black finish
+GUN_BLUED = srgb("#4a525c")        # blued steel with a cold sheen
+GUN_PARKERIZED = srgb("#52565b")   # matt grey-black finish
 GUN_WOOD_LIGHT = srgb("#9a6a3c")   # oiled walnut, the sporting rifle's stock
 GUN_RUBBER = srgb("#1a1b1d")
 GUN_DRAB = srgb("#5a5a3c")         # olive drab furniture

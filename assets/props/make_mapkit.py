@@ -6,7 +6,7 @@ Every piece stands on the origin (base at z = 0; the dock's deck and the boat's 
 at z = 0 too) with its front, the side a player mostly sees (doors, shop windows, the board's
 face), toward -Y. Lit windows and lamp heads use emissive materials.
 
-Town: `lamp_street`, `car`, `car_wreck`, `fence`, `house_a`, `house_b`, `shop`.
+Town: `lamp_street`, `car`, `car_b` (the same car in cream), `car_wreck`, `fence`, `house_a`, `house_b`, `shop`.
 Island: `palm`, `hut_stilts`, `boat`, `dock`, `lighthouse`, `rock`, `dune`, `torch`.
 Training ground: `target`, `board` (and the fence).
 """
@@ -210,6 +210,10 @@ def car_parts(body_color, wreck=False, seed=3):
 
 def make_car():
     K.finish_static("car", car_parts(C.CAR_RED), ao=0.6, views=[(-1.2, -1.2, 0.6)])
+
+
+def make_car_b():
+    K.finish_static("car_b", car_parts(C.CAR_CREAM, seed=4), ao=0.6, views=[(-1.2, -1.2, 0.6)])
 
 
 def make_car_wreck():
@@ -696,13 +700,14 @@ def make_target():
     stand; the face about 1.4 m up."""
     parts = []
     cz = 1.35
-    for i, (r, c) in enumerate(((0.5, C.TARGET_WHITE), (0.4, C.TARGET_RED), (0.3, C.TARGET_WHITE),
-                                (0.2, C.TARGET_RED), (0.1, C.TARGET_WHITE))):
-        # Each ring stands a little proud of the one around it.
-        parts.append(K.cyl(f"ring{i}", (-0.04, cz, 0), 0.04 + 0.012 * (i + 1), r, c,
-                           axis="f", segs=20, smooth=False))
-    parts.append(K.cyl("bull", (-0.04, cz, 0), 0.04 + 0.012 * 6, 0.04, C.TARGET_RED, axis="f",
-                       segs=10, smooth=False))
+    # Painted on both faces, so it reads whichever way it is turned; each ring stands a little
+    # proud of the one around it.
+    rings = ((0.5, C.TARGET_WHITE), (0.4, C.TARGET_RED), (0.3, C.TARGET_WHITE),
+             (0.2, C.TARGET_RED), (0.1, C.TARGET_WHITE), (0.04, C.TARGET_RED))
+    for i, (r, c) in enumerate(rings):
+        depth = 0.032 + 0.006 * (i + 1)
+        parts.append(K.cyl(f"ring{i}", (-0.03 - depth, cz, 0), 2 * depth, r, c, axis="f",
+                           segs=20 if r > 0.1 else 10, smooth=False))
     parts.append(K.box("backer", (-0.06, cz - 0.6, -0.6), (0.0, cz + 0.6, 0.6), C.FENCE_WOOD,
                        jitter=0.08))
     for x in (-0.45, 0.45):
@@ -741,7 +746,8 @@ def make_board():
 from mathutils import Vector as Vector3  # noqa: E402
 
 MAKERS = {
-    "lamp_street": make_lamp_street, "car": make_car, "car_wreck": make_car_wreck,
+    "lamp_street": make_lamp_street, "car": make_car, "car_b": make_car_b,
+    "car_wreck": make_car_wreck,
     "fence": make_fence, "house_a": make_house_a, "house_b": make_house_b, "shop": make_shop,
     "palm": make_palm, "hut_stilts": make_hut_stilts, "boat": make_boat, "dock": make_dock,
     "lighthouse": make_lighthouse, "rock": make_rock, "dune": make_dune, "torch": make_torch,
