@@ -21,6 +21,7 @@ import random
 import shutil
 import struct
 import subprocess
+import zlib
 
 import bmesh
 import bpy
@@ -178,9 +179,12 @@ def paint(obj, color, gradient=None, jitter=0.0, seed=0):
     zs = [v.co.z for v in me.vertices] or [0.0]
     z0, z1 = min(zs), max(zs)
     span = max(z1 - z0, 1e-6)
-    rnd = random.Random(seed)
     for poly in me.polygons:
-        k = 1.0 + (rnd.uniform(-jitter, jitter) if jitter else 0.0)
+        # Each face's shade comes from where it is, not from the order Blender keeps faces in.
+        k = 1.0
+        if jitter:
+            where = repr(sorted(tuple(me.vertices[i].co) for i in poly.vertices)).encode()
+            k += random.Random(seed * 1000003 + zlib.crc32(where)).uniform(-jitter, jitter)
         for li in poly.loop_indices:
             f = k
             if gradient is not None:
@@ -217,7 +221,9 @@ def canonical_order(obj):
     def vkey(v):
         w = tuple(sorted(v[deform].items())) if deform is not None else ()
         around = sorted(tuple(round(c, 5) for c in f.calc_center_median()) for f in v.link_faces)
-        return (tuple(round(c, 6) for c in v.co), w, tuple(around))
+        tint = sorted(tuple(round(c, 5) for c in lp[col]) for lp in v.link_loops) \
+            if col is not None else []
+        return (tuple(round(c, 6) for c in v.co), w, tuple(around), tuple(tint))
 
     order = sorted(src.verts, key=vkey)
     rank = {v.index: i for i, v in enumerate(order)}
@@ -239,7 +245,7 @@ def canonical_order(obj):
         faces.append(([rank[lp.vert.index] for lp in loops],
                       [tuple(lp[col]) if col is not None else None for lp in loops],
                       f.material_index, f.smooth))
-    faces.sort(key=lambda t: (t[0], t[2]))
+    faces.sort(key=lambda t: (t[0], t[2], t[1]))
     for idx, cols, mat, smooth in faces:
         nf = dst.faces.new([new_verts[i] for i in idx])
         nf.material_index = mat

@@ -19,8 +19,10 @@ from mathutils import Euler, Matrix, Quaternion, Vector  # noqa: E402
 
 import materials as M  # noqa: E402
 
-OUT_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                        "content", "models"))
+# Where the models go: content/models, or $ZDAYS_MODELS_OUT (to try changes without touching the
+# committed outputs).
+OUT_DIR = os.environ.get("ZDAYS_MODELS_OUT") or os.path.normpath(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "models"))
 
 
 def P(f, z, x=0.0):

@@ -391,7 +391,7 @@ def make_palm():
         secs.append(ring)
         top = (f, z)
     parts.append(K.loft("trunk", secs, C.PALM_TRUNK, gradient=(0.7, 1.1), smooth=True))
-    for i in range(1, n):
+    for i in range(1, n, 2):
         t = i / n
         parts.append(K.lathe(f"ring{i}", [(0.2 - 0.08 * t, -0.03), (0.23 - 0.08 * t, 0.0),
                                           (0.2 - 0.08 * t, 0.03)], C.WOOD_DARK, segs=8,
@@ -407,7 +407,7 @@ def make_palm():
         rise = 0.7 if upper else 0.35
         droop = rnd.uniform(1.0, 1.4) if upper else rnd.uniform(2.0, 2.6)
         secs = []
-        m = 8
+        m = 7
         for i in range(m + 1):
             t = i / m
             d = length * t

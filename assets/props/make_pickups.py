@@ -126,30 +126,38 @@ def latch_pair(prefix, f_front, z, xs, color):
 
 
 def make_box_ammo():
-    """A steel ammunition can: olive, a hinged lid with a clamp, a folding handle, stencilled
-    brass rounds on the side."""
+    """An open steel ammunition can: olive, its lid swung up behind, rows of brass rounds
+    standing in it with their tips showing, so even its outline says ammunition."""
     parts = []
-    w, d, h = 0.55, 0.32, 0.3  # across, deep, high
-    parts.append(K.box("can", (-d / 2, 0.0, -w / 2), (d / 2, h - 0.04, w / 2), C.AMMO_OLIVE,
+    w, d, h = 0.55, 0.32, 0.26  # across, deep, high
+    parts.append(K.box("can", (-d / 2, 0.0, -w / 2), (d / 2, h, w / 2), C.AMMO_OLIVE,
                        bevel=0.012, gradient=(0.8, 1.05)))
-    parts.append(K.box("lid", (-d / 2 - 0.008, h - 0.05, -w / 2 - 0.008),
-                       (d / 2 + 0.008, h, w / 2 + 0.008), C.AMMO_GREEN, bevel=0.01))
-    parts.append(K.box("clamp", (d / 2 + 0.02, h - 0.12, -0.05), (d / 2 + 0.004, h + 0.005, 0.05),
+    parts.append(K.box("rim", (-d / 2 - 0.006, h - 0.03, -w / 2 - 0.006),
+                       (d / 2 + 0.006, h, w / 2 + 0.006), C.AMMO_GREEN))
+    parts.append(K.box("inside", (-d / 2 + 0.015, h - 0.004, -w / 2 + 0.015),
+                       (d / 2 - 0.015, h + 0.001, w / 2 - 0.015), C.GUN_RUBBER))
+    # The lid, hinged at the back and swung up past upright.
+    parts.append(K.box_c("lid", (-d / 2 - 0.03, h + d / 2 - 0.02, 0), (w + 0.016, 0.03, d),
+                         C.AMMO_GREEN, rot=(-14, 0, 0), bevel=0.006))
+    parts.append(K.box_c("lid_handle", (-d / 2 - 0.065, h + d / 2 - 0.02, 0), (0.22, 0.02, 0.03),
+                         C.GUN_METAL, rot=(-14, 0, 0)))
+    parts.append(K.box("clamp", (d / 2 + 0.02, h - 0.1, -0.05), (d / 2 + 0.004, h + 0.005, 0.05),
                        C.GUN_METAL_LIGHT, bevel=0.004))
-    parts.append(K.box("handle_l", (-0.01, h, -0.13), (0.01, h + 0.05, -0.11), C.GUN_METAL))
-    parts.append(K.box("handle_r", (-0.01, h, 0.11), (0.01, h + 0.05, 0.13), C.GUN_METAL))
-    parts.append(K.cyl("handle", (0, h + 0.05, -0.13), 0.26, 0.012, C.GUN_RUBBER, axis="x",
-                       segs=8))
-    # Three brass rounds painted on the front: the box reads as ammunition at a glance.
-    for i, x in enumerate((-0.12, 0.0, 0.12)):
-        parts.append(K.box(f"case{i}", (d / 2 + 0.006, 0.07, x - 0.025), (d / 2, 0.17, x + 0.025),
-                           C.BRASS))
-        parts.append(K.front(f"tip{i}", [(x - 0.025, 0.17), (x + 0.025, 0.17), (x + 0.012, 0.205),
-                                         (x, 0.212), (x - 0.012, 0.205)], 0.006, C.BRASS,
-                             f=d / 2 + 0.003))
+    # Two rows of rounds: brass cases and copper tips.
+    for row, f in enumerate((-0.06, 0.06)):
+        for i in range(6):
+            x = -0.2 + i * 0.08 + (0.04 if row else 0.0)
+            if x > 0.23:
+                continue
+            parts.append(K.cyl(f"case{row}{i}", (f, h - 0.05, x), 0.1, 0.018, C.BRASS, axis="z",
+                               segs=6))
+            parts.append(K.cyl(f"tip{row}{i}", (f, h + 0.05, x), 0.045, 0.0165, C.RUST, axis="z",
+                               radius2=0.004, segs=6))
     for side in (-1, 1):
         parts.append(K.box(f"rib{side}", (-d / 2 + 0.03, 0.03, side * (w / 2 + 0.004)),
-                           (d / 2 - 0.03, h - 0.07, side * (w / 2 - 0.004)), C.AMMO_OLIVE))
+                           (d / 2 - 0.03, h - 0.06, side * (w / 2 - 0.004)), C.AMMO_OLIVE))
+    parts.append(K.box("stencil", (d / 2 + 0.003, 0.07, -0.16), (d / 2, 0.15, 0.16),
+                       C.WARNING_YELLOW))
     K.finish_static("box_ammo", parts, ao=0.12)
 
 
@@ -200,6 +208,24 @@ def make_box_grenade():
                            C.WARNING_YELLOW))
         parts.append(K.box(f"icon_lever{i}", (d / 2 + 0.01, 0.1, x + 0.03), (d / 2, 0.185, x + 0.042),
                            C.WARNING_YELLOW))
+    # A grenade standing on the lid: the crate's outline names what is in it.
+    gz = h + 0.055
+    parts.append(K.lathe("g_body", [(0.0, gz - 0.055), (0.02, gz - 0.053), (0.034, gz - 0.042),
+                                    (0.04, gz - 0.02), (0.041, gz + 0.005), (0.037, gz + 0.028),
+                                    (0.026, gz + 0.045), (0.0, gz + 0.05)], C.GRENADE_OLIVE,
+                         segs=10, centre=(0.02, 0, 0.08)))
+    for i in range(3):
+        z = gz - 0.025 + i * 0.022
+        parts.append(K.lathe(f"g_band{i}", [(0.04, z - 0.003), (0.044, z), (0.04, z + 0.003)],
+                             C.GUN_DRAB, segs=10, centre=(0.02, 0, 0.08)))
+    parts.append(K.cyl("g_fuze", (0.02, gz + 0.045, 0.08), 0.025, 0.013, C.GUN_METAL_LIGHT,
+                       axis="z", segs=8))
+    parts.append(K.prism("g_spoon", [(0.014, gz + 0.07), (0.03, gz + 0.07), (0.06, gz + 0.02),
+                                     (0.062, gz - 0.02), (0.056, gz - 0.02), (0.054, gz + 0.018),
+                                     (0.027, gz + 0.062), (0.014, gz + 0.064)], 0.014,
+                         C.GUN_METAL_LIGHT, x=0.08))
+    parts.append(K.torus("g_ring", (0.0, gz + 0.06, 0.06), 0.013, 0.002, C.BRASS, axis="x",
+                         segs=10, rsegs=4))
     K.finish_static("box_grenade", parts, ao=0.1)
 
 
@@ -400,6 +426,15 @@ def make_helicopter():
                           material=green, bone="root"))
     parts.append(K.sphere("tail_light", (-8.3, 4.05, 0), 0.07, C.HELI_LIGHT_RED, segs=8, rings=4,
                           material=red, bone="root"))
+    # A searchlight under the nose, and a pale band round the boom so the shape reads at night.
+    lamp = M.emissive_material("heli_search", C.LAMP_HEAD, 3.0)
+    parts.append(K.cyl("search_mount", (3.6, 0.75, 0), -0.25, 0.12, C.GUN_METAL, axis="z", segs=8,
+                       bone="root"))
+    parts.append(K.cyl("search", (3.62, 0.62, 0), 0.12, 0.16, C.LAMP_HEAD, segs=10,
+                       material=lamp, bone="root"))
+    parts.append(K.loft("boom_band", [section(-4.4, 0.69, 0.3, 0.37, 2.29),
+                                      section(-4.9, 0.63, 0.28, 0.35, 2.333)], C.SAND_MOON,
+                        bone="root"))
     # Main rotor: mast, hub and four blades on the `rotor` bone.
     mast_top = 3.65
     parts.append(K.cyl("mast", (0, 3.1, 0), 0.5, 0.09, C.GUN_METAL, axis="z", segs=8,
