@@ -47,4 +47,8 @@ endif()
 # Optimised for size and speed alike; C++20 pieces the toolchain's library lacks come from one
 # header included first.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# The loaders and the command line catch what the JSON reader and CLI11 throw: exceptions are
+# caught as in the native build (emscripten's default aborts on the first throw).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 add_compile_options(-Wno-potentially-evaluated-expression "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/libcxx_compat.h")

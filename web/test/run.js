@@ -2,7 +2,8 @@
 // landscape screen with touch: the page loads, the intro and the menu draw, taps open the menu's
 // panels, a run starts from the menu, one finger on the movement joystick moves the player while a
 // second on the fire joystick fires, the run goes on to its results screen, and the progress
-// saved survives a reload. The game's own state is read through Module.zdaysState().
+// saved survives a reload; a browser that refuses to store is told on the page, and one without
+// WebGL 2 gets a clear message. The game's own state is read through Module.zdaysState().
 //
 //   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
 'use strict';
@@ -277,6 +278,50 @@ async function main() {
     const kept = node(s, slider.name, 'slider').value;
     if (Math.abs(kept - changed.value) > 1e-4) fail(`the setting was not kept: ${changed.value} before the reload, ${kept} after`);
     log(`after the reload: ${s.store.keys} saved values read back, ${slider.name} still ${kept.toFixed(2)}`);
+
+    // 9. A browser that refuses to store: the page says so, play goes on, nothing stored is lost.
+    const full = await context.newPage();
+    await full.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const fullFingers = new Fingers(await context.newCDPSession(full));
+    await full.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+    await waitFor(full, 'the menu with full storage', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_settings', 'button'), 60);
+    await tapNode(full, fullFingers, 'btn_settings', 'button');
+    s = await waitFor(full, 'the settings with full storage', (st) => !!node(st, slider.name, 'slider'), 10);
+    const sl = node(s, slider.name, 'slider');
+    await fullFingers.start(1, centre(sl));
+    await fullFingers.move(1, { x: sl.box[0] + sl.box[2] * 0.9, y: centre(sl).y });
+    await full.waitForTimeout(200);
+    await fullFingers.endAll();
+    s = await waitFor(full, 'the failed write counted', (st) => st.store.failed_writes > 0, 10);
+    const shown = await full.evaluate(() => !document.getElementById('notice').classList.contains('hidden') &&
+      document.getElementById('notice-text').textContent);
+    if (!shown || !/not being saved/.test(shown)) fail(`a refused write was not said on the page (notice: ${shown})`);
+    if (!s.running) fail('the game stopped after a refused write');
+    const storedFull = await full.evaluate(() => JSON.stringify(Object.entries(localStorage)
+      .filter(([k]) => k.startsWith('zdays/')).sort()));
+    if (storedFull !== stored) fail('a refused write changed what was stored before');
+    log(`refused writes: ${s.store.failed_writes}, said on the page: "${shown.slice(0, 60)}..."`);
+    await full.close();
+
+    // 10. No WebGL 2: a clear message instead of the game.
+    const nogl = await context.newPage();
+    await nogl.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await nogl.goto(base + 'index.html', { waitUntil: 'load' });
+    await nogl.waitForTimeout(500);
+    const said = await nogl.evaluate(() => !document.getElementById('failure').classList.contains('hidden') &&
+      document.getElementById('message').textContent);
+    if (!said || !/WebGL 2/.test(said)) fail(`no clear message without WebGL 2 (got: ${said})`);
+    log(`without WebGL 2: "${said.slice(0, 70)}..."`);
+    await nogl.close();
 
     if (errors.length) fail(`the page threw: ${errors.join(' | ')}`);
     log('every check passed');

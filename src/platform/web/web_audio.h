@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/audio_mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace zd {
 

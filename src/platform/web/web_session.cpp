@@ -9,7 +9,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop/clip_warmup.h"
+#include "platform/audio/scene_clips.h"
 #include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/web/web_js.h"
