@@ -253,6 +253,26 @@ async function main() {
     if (moved < 0.5) fail(`the movement joystick did not move the player (${moved.toFixed(2)} m)`);
     if (fired < 1) fail('the fire joystick fired no shot while the other finger moved');
 
+    // 6b. The page hidden (another app in front): fingers let go, the sound suspended; shown again,
+    // the sound runs. (Headless tabs never hide, so the page is told as the browser would.)
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    if (during.audio !== 'running') fail(`the sound is not running in play (${during.audio})`);
+    await fingers.start(1, move);
+    await page.waitForTimeout(200);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    s = await state(page);
+    if (!s.hidden || s.fingers !== 0 || s.audio !== 'suspended')
+      fail(`hiding the page left hidden=${s.hidden}, fingers=${s.fingers}, sound ${s.audio}`);
+    await fingers.endAll();
+    await setHidden(false);
+    s = await waitFor(page, 'the sound back with the page', (st) => !st.hidden && st.audio === 'running', 10);
+    log('hidden page: fingers let go and the sound suspended; shown again, the sound runs');
+
     // 7. The run goes on until the zombies win: its results screen.
     s = await waitFor(page, 'the results screen', (st) => st.scene === 'endgame' && !!node(st, 'btn_menu', 'button'), 300);
     await page.waitForTimeout(800);

@@ -77,7 +77,8 @@ mergeInto(LibraryManager.library, {
       node.connect(ctx.destination);
       Module.zdaysAudio = {ctx: ctx, node: node, wanted: true};
       var unlock = function() {
-        if (Module.zdaysAudio.wanted && ctx.state !== 'running' && !document.hidden) ctx.resume();
+        if (Module.zdaysAudio.wanted && ctx.state !== 'running' && !document.hidden)
+          ctx.resume().catch(function() {});
       };
       ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(t) {
         window.addEventListener(t, unlock, true);
@@ -92,9 +93,9 @@ mergeInto(LibraryManager.library, {
     var a = Module.zdaysAudio;
     if (!a) return;
     a.wanted = !!run;
-    try {
-      if (run) a.ctx.resume(); else a.ctx.suspend();
-    } catch (e) {}
+    // Refused until the first gesture; the gesture's own handler resumes it then.
+    var p = run ? a.ctx.resume() : a.ctx.suspend();
+    if (p && p.catch) p.catch(function() {});
   },
   zd_js_audio_state: function(buf, cap) {
     var a = Module.zdaysAudio;
