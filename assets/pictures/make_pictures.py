@@ -784,6 +784,45 @@ def icon_perk_none():
     return img
 
 
+def icon_perk(kind):
+    """The perk button's face: rage (a flame), regeneration (a heart with a plus), invisibility
+    (a fading figure), revive (a heart with a pulse)."""
+    img = icon_base()
+    glow = {"rage": (150, 40, 10), "regen": (20, 120, 50), "invi": (60, 70, 150),
+            "revive": (150, 120, 30)}[kind]
+    img = radial_glow(img, 64, 64, 58, glow, 0.6)
+    d = ImageDraw.Draw(img)
+
+    def heart(colour):
+        d.ellipse([30 * SS, 34 * SS, 66 * SS, 70 * SS], fill=colour)
+        d.ellipse([62 * SS, 34 * SS, 98 * SS, 70 * SS], fill=colour)
+        d.polygon(P((32, 60), (96, 60), (64, 100)), fill=colour)
+
+    if kind == "rage":
+        d.polygon(P((64, 18), (86, 52), (92, 80), (80, 104), (48, 104), (36, 80), (44, 58), (54, 66)),
+                  fill=hexc("#e0412b"))
+        d.polygon(P((64, 50), (76, 72), (74, 96), (54, 96), (52, 78)), fill=hexc("#ffd24a"))
+    elif kind == "regen":
+        heart(hexc("#3fbf6a"))
+        d.rectangle([58 * SS, 48 * SS, 70 * SS, 84 * SS], fill=hexc("#f4f4ec"))
+        d.rectangle([46 * SS, 60 * SS, 82 * SS, 72 * SS], fill=hexc("#f4f4ec"))
+    elif kind == "invi":
+        layer = canvas(128, 128)
+        ld = ImageDraw.Draw(layer)
+        ld.ellipse([50 * SS, 20 * SS, 78 * SS, 48 * SS], fill=(190, 205, 255, 255))
+        ld.polygon(P((40, 110), (44, 62), (64, 52), (84, 62), (88, 110)), fill=(190, 205, 255, 255))
+        arr = np.asarray(layer).astype(np.float32)
+        fade = np.linspace(1.0, 0.15, arr.shape[1])[None, :]  # fading out to the right
+        arr[:, :, 3] *= fade
+        img.alpha_composite(Image.fromarray(arr.astype(np.uint8), "RGBA"))
+        d = ImageDraw.Draw(img)
+    else:  # revive
+        heart(hexc("#d9b54a"))
+        d.line(P((26, 66), (48, 66), (56, 50), (66, 84), (74, 60), (80, 66), (102, 66)),
+               fill=hexc("#1a1a1a"), width=5 * SS, joint="curve")
+    return img
+
+
 def icon(fn):
     return lambda: finish(fn(), 128, 128)
 
@@ -804,6 +843,10 @@ PICTURES = {
     "potion2": icon(lambda: icon_potion(2)),
     "dna": icon(icon_dna),
     "perk_none": icon(icon_perk_none),
+    "perk_rage": icon(lambda: icon_perk("rage")),
+    "perk_regen": icon(lambda: icon_perk("regen")),
+    "perk_invi": icon(lambda: icon_perk("invi")),
+    "perk_revive": icon(lambda: icon_perk("revive")),
 }
 
 
@@ -819,7 +862,7 @@ def main(argv):
             print(f"make_pictures: no picture named '{name}'", file=sys.stderr)
             return 2
         img = PICTURES[name]()
-        opaque = name not in ("pill", "potion1", "potion2", "dna", "perk_none")
+        opaque = name not in ("pill", "potion1", "potion2", "dna") and not name.startswith("perk_")
         if opaque:
             img = img.convert("RGB")
         path = os.path.join(out, name + ".png")

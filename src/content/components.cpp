@@ -1,5 +1,6 @@
 // The components an object description may carry (content/FORMAT.md, "An object"), and the
 // handler bindings of its controls.
+#include <filesystem>
 #include <functional>
 
 #include "content/object_builder.h"
@@ -173,6 +174,21 @@ void read_text(ObjectBuilder& b, const Json& j, SceneObject& o) {
     s.done();
 }
 
+// A picture is the file pictures/NAME.png of the content folder (the folder above the scene
+// files). Content without a pictures folder (a test's fixtures) draws its images as panels.
+void check_picture(const ContentPlace& at, const std::string& name) {
+    namespace fs = std::filesystem;
+    if (name.empty()) return;
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        fail(at, "a picture is a name, not a path: '" + name + "'");
+    const fs::path folder = fs::path(at.file).parent_path().parent_path() / "pictures";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    const fs::path file = folder / (name + ".png");
+    if (!fs::is_regular_file(file, ec))
+        fail(at, "no picture '" + name + "': " + file.string() + " does not exist");
+}
+
 void read_image(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "image");
     UiImage& i = o.add<UiImage>();
@@ -181,6 +197,7 @@ void read_image(ObjectBuilder& b, const Json& j, SceneObject& o) {
         fail(b.at, "a fill is 0 to 1, got " + show(Json(i.fill_amount)));
     i.color = s.color("color", i.color);
     i.picture = s.text("picture", i.picture);
+    check_picture(s.place(), i.picture);
     i.fill_method = static_cast<FillMethod>(
         s.choice("fill_method", {"none", "horizontal", "vertical", "radial"}, 0));
     i.round = s.flag("round", i.round);
