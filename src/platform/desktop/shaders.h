@@ -69,7 +69,9 @@ void main() {
     // Rim: a cold edge where the surface turns away from the eye, kept through the fog so a
     // figure's outline reads against the night at ten metres.
     float facing = clamp(dot(n, normalize(u_eye - v_world)), 0.0, 1.0);
-    c += vec3(0.30, 0.38, 0.55) * v_rim * pow(1.0 - facing, 2.0) * max(fog, 0.45);
+    // Near, the lamps and the moon show the body; the rim grows with distance.
+    float far_rim = 0.4 + 0.6 * smoothstep(2.0, 8.0, length(v_world - u_eye));
+    c += vec3(0.42, 0.52, 0.78) * v_rim * far_rim * pow(1.0 - facing, 1.6) * max(fog, 0.6);
     if (u_night_vision > 0.5) {
         float l = dot(c, vec3(0.3, 0.59, 0.11));
         c = vec3(0.2, 1.0, 0.3) * pow(clamp(l * 2.5, 0.0, 1.0), 0.75);
