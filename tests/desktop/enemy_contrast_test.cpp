@@ -134,10 +134,7 @@ TEST_P(EnemyAtNight, StandsOffTheBackgroundAtTenMetres) {
     EXPECT_GT(contrast, 15.0) << k.name << " blends into the night";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EnemyAtNight, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyAtNight, ::testing::ValuesIn(kKinds));
 
 // The guns, the knife and the grenade side by side, first-person size, under a lamp: each draws
 // as its own model and covers its own stretch of the picture.
