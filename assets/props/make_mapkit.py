@@ -2,11 +2,12 @@
 
     blender -b --factory-startup --python assets/props/make_mapkit.py -- [NAME ...]
 
-Every piece stands on the origin (base at z = 0; the dock's deck and the boat's waterline are
-at z = 0 too) with its front, the side a player mostly sees (doors, shop windows, the board's
-face), toward -Y. Lit windows and lamp heads use emissive materials.
+Every piece stands on the origin (base at z = 0; the dock and the boat on the water line at
+z = 0, the dock's deck 0.6 m above it) with its front, the side a player mostly sees (doors, shop
+windows, the board's face), toward -Y. Lit windows and lamp heads use emissive materials.
 
-Town: `lamp_street`, `car`, `car_b` (the same car in cream), `car_wreck`, `fence`, `house_a`, `house_b`, `shop`.
+Town: `lamp_street`, `car`, `car_b` (the same car in cream), `car_wreck`, `fence`, `house_a`,
+`house_b`, `house_c`, `shop`.
 Island: `palm`, `hut_stilts`, `boat`, `dock`, `lighthouse`, `rock`, `dune`, `torch`.
 Training ground: `target`, `board` (and the fence).
 """
@@ -331,6 +332,58 @@ def make_house_b():
     parts.append(K.cyl("b_antenna", (-1.0, 4.2, -2.5), 1.6, 0.02, C.FENCE_METAL, axis="z", segs=4))
     parts.append(K.box("b_antenna_bar", (-1.02, 5.5, -2.9), (-0.98, 5.54, -2.1), C.FENCE_METAL))
     K.finish_static("house_b", parts, ao=0.8, views=[(-1.0, -1.4, 0.6)])
+
+
+def hip_roof(name, depth, width, z0, rise, color, overhang=0.4):
+    """A four-sided roof from the eaves at `z0` up `rise` to a short ridge across."""
+    hd, hw = depth / 2 + overhang, width / 2 + overhang
+    bm = bmesh.new()
+    base = [bm.verts.new(P(*p)) for p in ((-hd, z0, -hw), (hd, z0, -hw), (hd, z0, hw),
+                                          (-hd, z0, hw))]
+    ridge = [bm.verts.new(P(0.0, z0 + rise, -hw * 0.35)), bm.verts.new(P(0.0, z0 + rise, hw * 0.35))]
+    bm.faces.new((base[0], base[1], ridge[0]))
+    bm.faces.new((base[1], base[2], ridge[1], ridge[0]))
+    bm.faces.new((base[2], base[3], ridge[1]))
+    bm.faces.new((base[3], base[0], ridge[0], ridge[1]))
+    bm.faces.new(list(reversed(base)))
+    return K._finish(name, bm, color, gradient=(0.8, 1.1), jitter=0.05)
+
+
+def make_house_c():
+    """A square two-storey house, 6 x 6 m: grey-blue plaster over a brick ground floor, a hipped
+    tin roof, a balcony with a railing over the door, lit and dark windows."""
+    depth, width, wall_h = 6.0, 6.0, 5.6
+    parts = house_walls("c", depth, width, wall_h, C.PLASTER_BLUE)
+    f = depth / 2
+    parts.append(K.box("c_ground", (-f - 0.02, 0.4, -width / 2 - 0.02), (f + 0.02, 2.8,
+                                                                          width / 2 + 0.02),
+                       C.BRICK, gradient=(0.75, 1.0)))
+    parts.append(hip_roof("c_roof", depth, width, wall_h, 1.6, C.ROOF_TIN))
+    parts += door("c", f, 0.0, w=1.1)
+    parts += window("c_w1", f, 1.2, 2.3, -2.4, -1.3, False)
+    parts += window("c_w2", f, 1.2, 2.3, 1.3, 2.4, True)
+    parts += window("c_w3", f, 3.5, 4.8, -2.4, -1.3, True)
+    parts += window("c_w4", f, 3.5, 4.8, 1.3, 2.4, False)
+    # The balcony door and the balcony: a slab on brackets, a railing of bars.
+    parts.append(K.box("c_bdoor", (f, 3.1, -0.5), (f + 0.05, 5.0, 0.5), C.WINDOW_LIT,
+                       material=lit()))
+    parts.append(K.box("c_slab", (f, 3.0, -1.3), (f + 1.0, 3.15, 1.3), C.CONCRETE))
+    for x in (-1.1, 1.1):
+        parts.append(K.box_c(f"c_bracket{x}", (f + 0.35, 2.8, x), (0.1, 0.7, 0.1), C.CONCRETE,
+                             rot=(35, 0, 0)))
+    parts.append(K.box("c_rail", (f + 0.92, 4.05, -1.3), (f + 1.0, 4.12, 1.3), C.FENCE_METAL))
+    for side in (-1, 1):
+        parts.append(K.box(f"c_rail_side{side}", (f, 4.05, side * 1.3 - 0.04), (f + 1.0, 4.12,
+                                                                                 side * 1.3 + 0.04),
+                           C.FENCE_METAL))
+    for i in range(11):
+        x = -1.25 + i * 0.25
+        parts.append(K.box(f"c_bar{i}", (f + 0.94, 3.15, x - 0.015), (f + 0.98, 4.05, x + 0.015),
+                           C.FENCE_METAL))
+    parts += side_windows("c", depth, width, [(1.2, 2.3), (3.5, 4.8)],
+                          lambda s, i, j: (i + j + (s > 0)) % 2 == 0)
+    parts.append(K.box("c_chimney", (-1.5, 5.6, -2.0), (-0.9, 7.6, -1.4), C.BRICK, bevel=0.03))
+    K.finish_static("house_c", parts, ao=0.8, views=[(-1.0, -1.4, 0.6)])
 
 
 def make_shop():
@@ -748,7 +801,8 @@ from mathutils import Vector as Vector3  # noqa: E402
 MAKERS = {
     "lamp_street": make_lamp_street, "car": make_car, "car_b": make_car_b,
     "car_wreck": make_car_wreck,
-    "fence": make_fence, "house_a": make_house_a, "house_b": make_house_b, "shop": make_shop,
+    "fence": make_fence, "house_a": make_house_a, "house_b": make_house_b, "house_c": make_house_c,
+    "shop": make_shop,
     "palm": make_palm, "hut_stilts": make_hut_stilts, "boat": make_boat, "dock": make_dock,
     "lighthouse": make_lighthouse, "rock": make_rock, "dune": make_dune, "torch": make_torch,
     "target": make_target, "board": make_board,
