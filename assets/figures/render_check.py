@@ -94,15 +94,13 @@ if mode in ("fp", "fpwide", "fp90"):
     sc.world = world
     world.color = (0.02, 0.03, 0.06)
     sc.view_settings.view_transform = "Standard"
-    # A stand-in pistol where the game hangs the secondary gun (engine (0.16, -0.17, 0.3) from
-    # the eye): body, grip and barrel boxes in the engine's own sizes.
-    for size, at in (((0.06, 0.22, 0.1), (0, -0.11, 0)), ((0.04, 0.05, 0.12), (0, -0.05, -0.08)),
-                     ((0.025, 0.12, 0.025), (0, -0.28, 0.02))):
-        bpy.ops.mesh.primitive_cube_add(size=1)
-        box = bpy.context.active_object
-        box.scale = size
-        box.location = Vector((-0.16, -0.3, -0.17)) + Vector(at)
-        sc.render.filepath = out
+    # A stand-in rifle where the game hangs the primary gun (engine (0.15, -0.18, 0.22) from the
+    # eye), 0.6 m long, to see the hands against it.
+    bpy.ops.mesh.primitive_cube_add(size=1)
+    box = bpy.context.active_object
+    box.scale = (0.05, 0.6, 0.07)
+    box.location = Vector((-0.15, -0.22 - 0.3, -0.18 + 0.01))
+    sc.render.filepath = out
     bpy.ops.render.render(write_still=True)
     print("wrote", out)
     raise SystemExit(0)
