@@ -20,7 +20,7 @@ void register_game_content(Engine& engine, const GameSetup& setup) {
 }
 
 void add_run_report(Engine& engine, nlohmann::json& report) {
-    report_run(engine, report);
+    report_run(engine.scene(), report);
     report_bot(engine, report);
 }
 

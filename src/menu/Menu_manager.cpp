@@ -1,7 +1,6 @@
 #include "menu/Menu_manager.h"
 
 #include "menu/Music_manager.h"
-#include "platform/engine.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
@@ -200,7 +199,7 @@ void Menu_manager::click_credit() {
     load_scene("credit");
 }
 void Menu_manager::click_quit_game() {
-    engine().app.quit();
+    app().quit();
 }
 
 void Menu_manager::hide_button() {

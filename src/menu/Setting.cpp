@@ -105,13 +105,13 @@ void Setting::click_delete() {
 }
 
 void Setting::click_fb() {
-    engine().app.open_url(link_fb);
+    app().open_url(link_fb);
 }
 void Setting::click_chplay() {
-    engine().app.open_url(link_chplay);
+    app().open_url(link_chplay);
 }
 void Setting::click_steam() {
-    engine().app.open_url(link_steam);
+    app().open_url(link_steam);
 }
 
 }  // namespace zd

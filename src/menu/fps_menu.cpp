@@ -30,8 +30,8 @@ void fps_menu::methods(MethodVisitor& v) {
 
 // The menu is played with a free, visible pointer.
 void fps_menu::start() {
-    engine().app.set_pointer_locked(false);
-    engine().app.set_pointer_visible(true);
+    app().set_pointer_locked(false);
+    app().set_pointer_visible(true);
 }
 
 void fps_menu::update() {

@@ -17,15 +17,18 @@ class Clock {
     void set_time_scale(float s) { scale_ = s < 0 ? 0 : s; }
     long frame_count() const { return frames_; }
 
-    // Engine side: begin a frame of `unscaled` real seconds.
-    void begin_frame(float unscaled);
-    void set_in_fixed_step(bool f) { in_fixed_step_ = f; }
-    // Fixed steps due this frame (scaled time accumulated), at most max_steps.
-    int take_fixed_steps(int max_steps);
     // How far the current frame lies between the last two physics states, 0..1 (rendering).
     float fixed_alpha() const { return accumulator_ / kFixedStep; }
 
   private:
+    // The engine's frame loop alone moves the clock.
+    friend class Engine;
+    // Begins a frame of `unscaled` real seconds.
+    void begin_frame(float unscaled);
+    void set_in_fixed_step(bool f) { in_fixed_step_ = f; }
+    // Fixed steps due this frame (scaled time accumulated), at most max_steps.
+    int take_fixed_steps(int max_steps);
+
     float delta_ = 0, unscaled_delta_ = 0;
     double time_ = 0, unscaled_time_ = 0;  // summed in double so long runs keep their precision
     float scale_ = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/scene_steps.h"
 
 namespace zd {
 
@@ -76,10 +77,10 @@ void Engine::frame(float unscaled_dt) {
     for (int i = 0; i < steps; ++i) s.physics().step(Clock::kFixedStep);
     clock.set_in_fixed_step(false);
 
-    s.run_late_creations();
+    SceneSteps::run_late_creations(s);
     audio.start_awaiting_sources();
-    s.run_frame_hooks();
-    s.run_due_destructions(clock.time_since_start());
+    SceneSteps::run_frame_hooks(s);
+    SceneSteps::run_due_destructions(s, clock.time_since_start());
     input.end_frame();
 
     if (!requested_scene_.empty()) {

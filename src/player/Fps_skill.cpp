@@ -81,7 +81,7 @@ void Fps_skill::update() {
 }
 
 void Fps_skill::on_detach() {
-    if (numb_skill == 6 && has_engine()) engine().clock.set_time_scale(1);
+    if (numb_skill == 6 && has_engine()) set_time_scale(1);
 }
 
 void Fps_skill::set_skill() {
@@ -197,7 +197,7 @@ void Fps_skill::s6() {
         if (const gun_pistol* g = held_gun(*p))
             if (g->curr_ammo > 0 && g->curr_ammo <= g->max_ammo / 3)
                 scale = p->is_aim ? kBulletTime : 1;
-    engine().clock.set_time_scale(scale);
+    set_time_scale(scale);
 }
 
 void Fps_skill::s7() {

@@ -137,7 +137,7 @@ void Player::methods(MethodVisitor& v) {
 }
 
 void Player::start() {
-    engine().render.ambient_intensity = 0.3f;  // night vision off
+    render_settings().ambient_intensity = 0.3f;  // night vision off
     instance = this;
     if (image_stamina) {
         defa_alpha_stamina = image_stamina->color;
@@ -160,7 +160,7 @@ void Player::start() {
     curr_hp = max_hp;
     curr_stamina = max_stamina;
     missing_hp_time = max_hp;
-    engine().app.set_pointer_visible(false);
+    app().set_pointer_visible(false);
     rb = exists(player) ? player->get<RigidBody>() : nullptr;
     anima = exists(zombie_player) ? zombie_player->get<AnimationController>() : nullptr;
     if (exists(cam) && exists(fps_pos)) cam->set_position(fps_pos->position());

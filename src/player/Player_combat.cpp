@@ -43,8 +43,8 @@ void set_anim_bool(AnimationController* a, const char* name, bool v) {
 
 // Night vision off: the dark of the night comes back.
 void night_vision_off(Player& p) {
-    engine().render.fog_density = 0.08f;
-    engine().render.ambient_intensity = 0.3f;
+    render_settings().fog_density = 0.08f;
+    render_settings().ambient_intensity = 0.3f;
     if (exists(p.night_vision)) p.night_vision->set_active(false);
     p.is_night_vision = false;
 }
@@ -76,11 +76,11 @@ void Player::control_pause() {
     if (!mobile_control::is_pause) return;
     if (is_pause) {
         if (exists(panel_pause)) panel_pause->set_active(false);
-        engine().app.set_pointer_visible(false);
+        app().set_pointer_visible(false);
         is_pause = false;
     } else {
         if (exists(panel_pause)) panel_pause->set_active(true);
-        engine().app.set_pointer_visible(true);
+        app().set_pointer_visible(true);
         is_pause = true;
     }
     mobile_control::is_pause = false;
@@ -88,7 +88,7 @@ void Player::control_pause() {
 
 void Player::click_resume() {
     if (exists(panel_pause)) panel_pause->set_active(false);
-    engine().app.set_pointer_visible(false);
+    app().set_pointer_visible(false);
     is_pause = false;
 }
 
@@ -136,8 +136,8 @@ void Player::turn_night_vision() {
         night_vision_off(*this);
     } else {
         if (player_sound::instance) player_sound::instance->sound_night_vision();
-        engine().render.fog_density = 0.05f;
-        engine().render.ambient_intensity = 1.8f;
+        render_settings().fog_density = 0.05f;
+        render_settings().ambient_intensity = 1.8f;
         if (exists(night_vision)) night_vision->set_active(true);
         is_night_vision = true;
     }

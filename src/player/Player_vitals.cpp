@@ -158,14 +158,14 @@ void Player::dead_steps() {
         anchor->set_parent(head, true);
         anchor->set_local_rotation(Quat{});
     }
-    engine().app.set_pointer_visible(true);
+    app().set_pointer_visible(true);
     if (anima) anima->set_bool("isrun", false);
     if (anima_cam) {
         anima_cam->set_bool("isrun", false);
         anima_cam->set_bool("ismove", false);
     }
     die_time += delta_time();
-    engine().app.set_pointer_locked(false);
+    app().set_pointer_locked(false);
     if (rb) rb->set_velocity({});
     if (gamemanager::instance) endgame::day = gamemanager::instance->numb_wave;
 }

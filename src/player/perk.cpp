@@ -137,7 +137,7 @@ void perk::set_ui() {
 }
 
 void perk::control_skill() {
-    if (!engine().input.key_pressed("q") && !is_click_skill) return;
+    if (!input().key_pressed("q") && !is_click_skill) return;
     player_sound* sound = cues();
     switch (number_chac) {
         case 1:

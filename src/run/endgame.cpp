@@ -68,8 +68,8 @@ void endgame::methods(MethodVisitor& v) {
 
 // The run is merged into saved progress once, as the results scene comes up.
 void endgame::start() {
-    engine().app.set_pointer_locked(false);
-    engine().app.set_pointer_visible(true);
+    app().set_pointer_locked(false);
+    app().set_pointer_visible(true);
     if (merged) return;  // this run is in saved progress already
     load_mirrors_if_never_loaded();
     // The whole run or none of it: a kill in the middle of the merge must not keep the

@@ -10,8 +10,7 @@ namespace zd {
 
 // Looks the behaviours up in the current scene: a class-wide reference may name an object of a
 // scene that is gone.
-void report_run(Engine& engine, nlohmann::json& report) {
-    Scene* s = engine.scene();
+void report_run(Scene* s, nlohmann::json& report) {
     gamemanager* gm = s ? s->find_behaviour<gamemanager>() : nullptr;
     report["day"] = gm ? gm->numb_wave : endgame::day;
     report["kills"] = endgame::kill;

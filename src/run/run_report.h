@@ -4,10 +4,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/engine.h"
+#include "platform/scene/scene.h"
 
 namespace zd {
 
-void report_run(Engine& engine, nlohmann::json& report);
+// `scene` is the current scene, or null when there is none.
+void report_run(Scene* scene, nlohmann::json& report);
 
 }  // namespace zd

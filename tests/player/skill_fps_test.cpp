@@ -8,6 +8,7 @@
 #include "pickups/box_genade.h"
 #include "platform/log.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_steps.h"
 #include "player/Fps_skill.h"
 #include "player/player_fixture.h"
 #include "run/gamemanager.h"
@@ -90,7 +91,7 @@ TEST(FpsSkill, CreationReadsTheEquippedSkillAndSetsTheStartValues) {
     k.fs->s1_curr_time_ac = 9;
     k.fs->s1_curr_time_col = 9;
     k.r.s->flush_creations();
-    k.r.s->run_late_creations();
+    SceneSteps::run_late_creations(*k.r.s);
     EXPECT_EQ(k.fs->numb_skill, 1);
     EXPECT_FALSE(k.fs->s1_is_ac || k.fs->s1_is_col || k.fs->s1_is_ac_once);
     EXPECT_FALSE(k.fs->s4_is_ac || k.fs->s5_is_ac || k.fs->s7_is_ac);

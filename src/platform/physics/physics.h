@@ -78,7 +78,8 @@ class Collider : public Component {
     void on_active_changed(bool active) override;
     void on_pose_changed() override;
 
-    // Physics-internal state; only the physics world touches it.
+    // Physics-internal state; only the physics world touches it (its type is defined in
+    // physics_internal.h, which only src/platform/physics/ may include: .ci/check_layers).
     struct Internal;
     Internal* internal() const { return internal_.get(); }
 
@@ -192,15 +193,17 @@ class PhysicsWorld {
     std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t mask = kAllLayers,
                                           bool hit_triggers = true);
 
-    // Registration, called by colliders and bodies.
+    struct Impl;
+
+  private:
+    // Registration: colliders and bodies join and leave their scene's world themselves.
+    friend class Collider;
+    friend class RigidBody;
     void add(Collider& c);
     void remove(Collider& c);
     void add(RigidBody& b);
     void remove(RigidBody& b);
 
-    struct Impl;
-
-  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -65,17 +65,19 @@ class Scene {
     std::vector<SceneObject*> live_objects() const;
     size_t object_count() const { return objects_.size(); }
 
-    // The engine's frame steps.
+  private:
+    // The engine's frame steps, through SceneSteps (platform/scene/scene_steps.h).
+    friend class SceneSteps;
     void run_late_creations();
     void run_frame_hooks();
     void run_due_destructions(float now);
 
-    // Internal bookkeeping used by SceneObject.
+    // Bookkeeping of SceneObject's changes.
+    friend class SceneObject;
     void on_behaviour_added(Behaviour* b);
     void on_parent_changed(SceneObject* o, SceneObject* old_parent);
     void on_activated(SceneObject* o);
 
-  private:
     void destroy_now(SceneObject* o);
     void awaken(Behaviour* b);
 
