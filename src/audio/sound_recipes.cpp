@@ -361,6 +361,16 @@ Canvas hit(Take& t) {
             add_tone(c, 0.02f, 0.4f * l, 2800 * p, 1700 * p, 0.3f, 0.01f, 0.15f, 0.25f);
         return c;
     }
+    if (is(t.kind, {"case"})) {  // the supply case set down hard: a thud, its lid and latches
+        Canvas c(0.9f * l);
+        add_tone(c, 0.006f, 0.4f, 80 * p, 40 * p, 0.04f, 0.002f, 0.09f, 1.0f);
+        add_noise(c, 0, 0.3f, r, Biquad::lowpass(260 * p), 0.002f, 0.06f, 0.8f);
+        add_noise(c, 0.005f, 0.2f, r, Biquad::bandpass(700 * p, 1.2f), 0.001f, 0.035f, 0.5f);
+        add_tone(c, 0.11f * l, 0.2f, 180 * p, 120 * p, 0.03f, 0.002f, 0.04f, 0.35f);  // a bounce
+        for (int k = 0; k < 4; ++k)
+            add_click(c, r.range(0.02f, 0.3f) * l, r.range(2200, 3400), 0.006f, 0.25f, r);
+        return c;
+    }
     if (is(t.kind, {"wood"})) {
         Canvas c(0.25f * l);
         add_click(c, 0, 1200 * p, 0.008f, 0.8f, r);
@@ -832,7 +842,7 @@ const std::vector<Family>& game_families() {
         {"groan", groan, 0.7f, false, kThroats},
         {"rage", rage, 0.9f, false, kThroats},
         {"step", step, 0.5f, false, {"dirt", "grass", "stone", "wood", "sand", "asphalt"}},
-        {"hit", hit, 0.7f, false, {"flesh", "ground", "object", "metal", "wood"}},
+        {"hit", hit, 0.7f, false, {"flesh", "ground", "object", "metal", "wood", "case"}},
         {"hurt", hurt, 0.8f, false, {}},
         {"explosion",
          explosion,
