@@ -7,8 +7,9 @@ z = 0, the dock's deck 0.6 m above it) with its front, the side a player mostly 
 windows, the board's face), toward -Y. Lit windows and lamp heads use emissive materials.
 
 Town: `lamp_street`, `car`, `car_b` (the same car in cream), `car_wreck`, `fence`, `house_a`,
-`house_b`, `house_c`, `shop`.
-Island: `palm`, `hut_stilts`, `boat`, `dock`, `lighthouse`, `rock`, `dune`, `torch`.
+`house_b`, `house_c`, `shop`, `shop_b` (the chemist's).
+Island: `palm`, `hut_stilts`, `boat`, `dock`, `lighthouse`, `rock`, `rock_b` (a tall one), `dune`,
+`torch`.
 Training ground: `target`, `board` (and the fence).
 """
 
@@ -386,20 +387,21 @@ def make_house_c():
     K.finish_static("house_c", parts, ao=0.8, views=[(-1.0, -1.4, 0.6)])
 
 
-def make_shop():
+def make_shop(name="shop", walls=C.PLASTER, trim=C.SHOP_AWNING, stripe=C.MEDICAL_WHITE,
+              sign_color=C.WARNING_YELLOW, cross_sign=False):
     """A corner shop, 6 m wide: a flat roof behind a parapet, a big lit shop window, a striped
-    awning and a glowing sign over the door."""
+    awning and a glowing sign over the door (a bar of light, or a cross for the chemist's)."""
     depth, width, wall_h = 5.0, 6.0, 4.0
-    parts = house_walls("s", depth, width, wall_h, C.PLASTER)
+    parts = house_walls("s", depth, width, wall_h, walls)
     f = depth / 2
     parts.append(K.box("s_parapet", (-depth / 2 - 0.05, wall_h, -width / 2 - 0.05),
-                       (depth / 2 + 0.05, wall_h + 0.5, width / 2 + 0.05), C.PLASTER))
+                       (depth / 2 + 0.05, wall_h + 0.5, width / 2 + 0.05), walls))
     parts.append(K.box("s_coping", (-depth / 2 - 0.1, wall_h + 0.5, -width / 2 - 0.1),
                        (depth / 2 + 0.1, wall_h + 0.6, width / 2 + 0.1), C.CONCRETE))
     parts.append(K.box("s_front", (f, 0.0, -width / 2), (f + 0.08, 0.4, width / 2), C.CONCRETE))
-    parts += window("s_window", f, 0.6, 2.4, -2.6, 0.3, True, frame=C.SHOP_AWNING, cross=False)
-    parts.append(K.box("s_mullion", (f, 0.6, -1.2), (f + 0.06, 2.4, -1.1), C.SHOP_AWNING))
-    parts += door("s", f, 1.5, w=1.1, h=2.2, color=C.SHOP_AWNING)
+    parts += window("s_window", f, 0.6, 2.4, -2.6, 0.3, True, frame=trim, cross=False)
+    parts.append(K.box("s_mullion", (f, 0.6, -1.2), (f + 0.06, 2.4, -1.1), trim))
+    parts += door("s", f, 1.5, w=1.1, h=2.2, color=trim)
     parts.append(K.box("s_door_glass", (f + 0.05, 1.3, 1.1), (f + 0.07, 2.3, 1.9), C.WINDOW_LIT,
                        material=lit()))
     # Awning: alternating stripes sloping out over the window.
@@ -407,18 +409,32 @@ def make_shop():
     for i in range(n):
         x0 = -2.9 + i * (3.5 / n)
         parts.append(K.box_c(f"s_awning{i}", (f + 0.55, 2.85, x0 + 3.5 / n / 2),
-                             (3.5 / n, 1.2, 0.05), C.SHOP_AWNING if i % 2 == 0 else C.MEDICAL_WHITE,
+                             (3.5 / n, 1.2, 0.05), trim if i % 2 == 0 else stripe,
                              rot=(25, 0, 0)))
-    parts.append(K.box("s_valance", (f + 1.07, 2.45, -2.9), (f + 1.1, 2.62, 0.6), C.SHOP_AWNING))
-    sign = M.emissive_material("shop_sign", C.WARNING_YELLOW, 1.5)
+    parts.append(K.box("s_valance", (f + 1.07, 2.45, -2.9), (f + 1.1, 2.62, 0.6), trim))
+    sign = M.emissive_material(name + "_sign", sign_color, 1.5)
     parts.append(K.box("s_signboard", (f, 3.05, -2.8), (f + 0.12, 3.75, 2.8), C.GUN_RUBBER,
                        bevel=0.03))
-    parts.append(K.box("s_sign", (f + 0.12, 3.2, -2.5), (f + 0.15, 3.6, 2.5), C.WARNING_YELLOW,
-                       material=sign))
+    if cross_sign:
+        # A glowing cross standing out from the wall on a bracket, seen from along the street.
+        parts.append(K.box("s_sign_bar", (f + 0.12, 3.25, -2.5), (f + 0.15, 3.55, 1.0), sign_color,
+                           material=sign))
+        parts.append(K.box("s_arm", (f, 3.35, 2.2), (f + 0.9, 3.45, 2.3), C.FENCE_METAL))
+        parts.append(K.box("s_cross_v", (f + 0.75, 2.9, 2.2), (f + 1.05, 3.9, 2.3), sign_color,
+                           material=sign))
+        parts.append(K.box("s_cross_h", (f + 0.4, 3.25, 2.2), (f + 1.4, 3.55, 2.3), sign_color,
+                           material=sign))
+    else:
+        parts.append(K.box("s_sign", (f + 0.12, 3.2, -2.5), (f + 0.15, 3.6, 2.5), sign_color,
+                           material=sign))
     parts += side_windows("s", depth, width, [(1.4, 2.5)], lambda s, i, j: s < 0 and j == 1)
-    parts.append(K.box("s_bin", (f + 0.2, 0.0, 2.3), (f + 0.8, 0.9, 2.9), C.SHOP_AWNING,
-                       bevel=0.04))
-    K.finish_static("shop", parts, ao=0.8, views=[(-1.0, -1.4, 0.5)])
+    parts.append(K.box("s_bin", (f + 0.2, 0.0, 2.3), (f + 0.8, 0.9, 2.9), trim, bevel=0.04))
+    K.finish_static(name, parts, ao=0.8, views=[(-1.0, -1.4, 0.5)])
+
+
+def make_shop_b():
+    make_shop("shop_b", walls=C.BRICK, trim=C.CAR_RED, stripe=C.MEDICAL_WHITE,
+              sign_color=C.DNA_GREEN, cross_sign=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -687,12 +703,20 @@ def make_rock(name="rock", seed=2, size=(3.0, 2.6, 4.0), color=C.ROCK_GREY, roug
     bmesh.ops.create_icosphere(bm, subdivisions=3, radius=0.5)
     bumps = [(Vector3((rnd.uniform(-1, 1), rnd.uniform(-1, 1), rnd.uniform(-1, 1))).normalized(),
               rnd.uniform(-rough, rough)) for _ in range(14)]
+    # Flat cleavage faces: a few random planes shear off what lies beyond them.
+    cuts = [(Vector3((rnd.uniform(-1, 1), rnd.uniform(-1, 1), rnd.uniform(-0.3, 1))).normalized(),
+             rnd.uniform(0.36, 0.46)) for _ in range(6)]
     for v in bm.verts:
         d = v.co.normalized()
         k = 1.0
         for axis, amp in bumps:
             k += amp * max(0.0, d.dot(axis)) ** 3
-        v.co = d * 0.5 * k
+        p = d * 0.5 * k
+        for n, off in cuts:
+            over = p.dot(n) - off
+            if over > 0:
+                p = p - n * over
+        v.co = p
         v.co.x *= size[0]
         v.co.y *= size[2]
         v.co.z *= size[1]
@@ -802,9 +826,11 @@ MAKERS = {
     "lamp_street": make_lamp_street, "car": make_car, "car_b": make_car_b,
     "car_wreck": make_car_wreck,
     "fence": make_fence, "house_a": make_house_a, "house_b": make_house_b, "house_c": make_house_c,
-    "shop": make_shop,
+    "shop": make_shop, "shop_b": make_shop_b,
     "palm": make_palm, "hut_stilts": make_hut_stilts, "boat": make_boat, "dock": make_dock,
-    "lighthouse": make_lighthouse, "rock": make_rock, "dune": make_dune, "torch": make_torch,
+    "lighthouse": make_lighthouse, "rock": make_rock,
+    "rock_b": lambda: make_rock("rock_b", seed=7, size=(1.8, 3.4, 2.2), rough=0.5, flat_base=0.25),
+    "dune": make_dune, "torch": make_torch,
     "target": make_target, "board": make_board,
 }
 
