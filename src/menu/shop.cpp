@@ -98,6 +98,8 @@ void shop::click_buy() {
 void shop::click_select() {
     if (Music_manager::instance) Music_manager::instance->sound_select();
     is_gun_select = 1;
+    // The mark and the slot together: a kill between them must not equip half.
+    PreferenceGroup equip(prefs());
     prefs().set_int(keys::is_gun_select(num), 1);
     prefs().set_int(keys::slot(numslot), num);
     debug_log("đã trang bị" + label(numslot) + " và " + label(num));

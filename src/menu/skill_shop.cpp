@@ -63,6 +63,7 @@ void skill_shop::click_buy() {
 void skill_shop::click_select() {
     if (Music_manager::instance) Music_manager::instance->sound_select();
     is_skill_select = 1;
+    PreferenceGroup equip(prefs());
     prefs().set_int(keys::is_skill_select, num);
     prefs().set_int(keys::skill, num);
     debug_log("đã trang bị" + std::to_string(num));

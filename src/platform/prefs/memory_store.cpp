@@ -32,6 +32,11 @@ class MemoryStore final : public PreferenceStore {
     }
     bool has_key(const std::string& key) override { return values_.count(key) != 0; }
     void delete_all() override { values_.clear(); }
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : values_) out.push_back(k);
+        return out;
+    }
 
   private:
     std::unordered_map<std::string, Value> values_;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zd {
 
@@ -32,6 +33,8 @@ class PreferenceStore {
     virtual void set_float(const std::string& key, float value) = 0;
     virtual bool has_key(const std::string& key) = 0;  // a value of either type is stored
     virtual void delete_all() = 0;
+    // Every stored key, in no particular order (checks and tools; the game never lists keys).
+    virtual std::vector<std::string> keys() { return {}; }
 
     // Groups writes: between begin_group() and the matching end_group() (groups nest; only the
     // outermost counts) the writes are seen at once by reads, as always, but a persistent store

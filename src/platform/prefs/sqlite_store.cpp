@@ -147,6 +147,11 @@ class SqliteStore final : public PreferenceStore {
     }
 
     std::string location() const override { return path_; }
+    std::vector<std::string> keys() override {
+        std::vector<std::string> out;
+        for (const auto& [k, e] : c_.cache) out.push_back(k);
+        return out;
+    }
 
   protected:
     void on_group_begin() override {}
