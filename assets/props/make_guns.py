@@ -577,16 +577,16 @@ def make_m700():
     bones = [("root", (0, 0, 0), (0.05, 0, 0), None),
              ("bolt", (-0.09, BORE, 0), (-0.04, BORE, 0), "root"),
              ("mag", (0.125, -0.04, 0), (0.125, -0.09, 0), "root")]
-    # Work the bolt: lift the handle, draw it back, push it home, turn it down.
+    # Work the bolt: lift the handle (up on the right), draw it back, push it home, turn it down.
     def cycle(t0, speed=1.0):
         s = speed
-        return [(t0, (0, 0, 0), None, None), (t0 + 0.06 * s, (0, 0, 0), ("f", 60), None),
-                (t0 + 0.16 * s, (-0.09, 0, 0), ("f", 60), None),
-                (t0 + 0.26 * s, (0, 0, 0), ("f", 60), None), (t0 + 0.32 * s, (0, 0, 0), None, None)]
+        return [(t0, (0, 0, 0), None, None), (t0 + 0.06 * s, (0, 0, 0), ("f", -60), None),
+                (t0 + 0.16 * s, (-0.09, 0, 0), ("f", -60), None),
+                (t0 + 0.26 * s, (0, 0, 0), ("f", -60), None), (t0 + 0.32 * s, (0, 0, 0), None, None)]
     reload = reload_keys(3.0, drop=(0.0, -0.2, 0), tilt=("x", 8), cycle="bolt")
     # Bolt open for the whole change, closed once the fresh magazine is in.
-    reload["bolt"] = cycle(0.1)[:3] + [(2.3, (-0.09, 0, 0), ("f", 60), None),
-                                       (2.45, (0, 0, 0), ("f", 60), None),
+    reload["bolt"] = cycle(0.1)[:3] + [(2.3, (-0.09, 0, 0), ("f", -60), None),
+                                       (2.45, (0, 0, 0), ("f", -60), None),
                                        (2.55, (0, 0, 0), None, None)]
     finish_gun("m700", parts, bones, [("muzzle", (0.99, BORE, 0))],
                [IDLE, ("fire", 0.75, {"bolt": cycle(0.3, 1.35)}, "BEZIER"),
