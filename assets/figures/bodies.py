@@ -153,10 +153,10 @@ def _foot(b, p, bones, k, side, col, tag="boot", wide=1.0, long=1.0):
             b.v[i].z = 0.004
 
 
-def _sleeve_shell(b, bones, k, side, col, end=1.45, r=1.0, jag=0.012, start=0.55):
+def _sleeve_shell(b, bones, k, side, col, end=1.45, r=1.0, jag=0.012, start=0.72):
     s = ".L" if side > 0 else ".R"
     ch = Chain(bones, ["clavicle" + s, "upper_arm" + s, "forearm" + s], blend=0.2)
-    prof = [(start, .07 * r, .066 * r), (1.0, .08 * r, .076 * r), (1.3, .075 * r, .071 * r),
+    prof = [(start, .062 * r, .06 * r), (0.9, .074 * r, .07 * r), (1.0, .079 * r, .075 * r), (1.3, .075 * r, .071 * r),
             (1.75, .064 * r, .061 * r), (2.0, .06 * r, .058 * r), (2.3, .063 * r, .059 * r),
             (2.7, .053 * r, .048 * r)]
     pr = [q for q in prof if q[0] < end]
@@ -208,7 +208,7 @@ def _shirt_shell(b, p, bones, k, col, prof, hem=0.25, jag=0.02, collar=0.075):
 
 HUMAN_TORSO = [(0.0, .16, .1, .112), (0.5, .158, .098, .11), (1.0, .14, .094, .094),
                (1.6, .148, .1, .094), (2.0, .165, .108, .098), (2.45, .182, .112, .104),
-               (2.8, .188, .1, .1), (2.95, .14, .085, .085), (3.02, .07, .06, .058)]
+               (2.8, .198, .1, .1), (2.95, .165, .085, .085), (3.02, .075, .06, .058)]
 
 
 def _scale_prof(prof, sx=1.0, sf=1.0, sb=1.0, belly=0.0):
