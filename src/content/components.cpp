@@ -307,6 +307,13 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
         radar.range = positive(r, "range", radar.range);
         r.done();
     }
+    if (const Json* v = s.take("combat_feedback")) {
+        if (!o.get<UiRect>()) o.add<UiRect>();
+        Section r(*v, at, "combat_feedback");
+        UiCombatFeedback& f = o.add<UiCombatFeedback>();
+        f.spread = positive(r, "spread", f.spread);
+        r.done();
+    }
     if (const Json* v = s.take("joystick")) {
         if (!o.get<UiRect>()) o.add<UiRect>();
         Section js(*v, at, "joystick");

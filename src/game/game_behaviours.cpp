@@ -47,6 +47,7 @@
 #include "player/changeskin.h"
 #include "player/mobile_control.h"
 #include "player/perk.h"
+#include "player/hud_feedback.h"
 #include "run/Intro_manger.h"
 #include "run/credit_manager.h"
 #include "run/endgame.h"
@@ -77,6 +78,7 @@ BehaviourRegistry every_behaviour() {
     BehaviourRegistry r;
     // The run: the director, the supply spawner, the fight music, the results
     r.add<gamemanager>();
+    r.add<hud_feedback>();
     r.add<fight_music>();
     r.add<spawn_re>();
     r.add<spawn_arena>();

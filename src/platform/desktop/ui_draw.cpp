@@ -107,6 +107,68 @@ void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f, float 
                          ImVec2(c.x + s, c.y + s), IM_COL32(240, 240, 240, 255));
 }
 
+// Red at the window's edges, deepening with `amount`.
+void draw_vignette(ImDrawList& dl, const UiBox& b, float amount) {
+    if (amount <= 0) return;
+    const int a = static_cast<int>(std::clamp(amount, 0.0f, 1.0f) * 170);
+    const ImU32 red = IM_COL32(120, 0, 0, a), clear = IM_COL32(120, 0, 0, 0);
+    const float bw = b.w * 0.22f, bh = b.h * 0.28f;
+    const float x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
+    dl.AddRectFilledMultiColor(ImVec2(x0, y0), ImVec2(x0 + bw, y1), red, clear, clear, red);
+    dl.AddRectFilledMultiColor(ImVec2(x1 - bw, y0), ImVec2(x1, y1), clear, red, red, clear);
+    dl.AddRectFilledMultiColor(ImVec2(x0, y0), ImVec2(x1, y0 + bh), red, red, clear, clear);
+    dl.AddRectFilledMultiColor(ImVec2(x0, y1 - bh), ImVec2(x1, y1), clear, clear, red, red);
+}
+
+// The crosshair, the hit and kill marks and the damage directions, around the box's centre.
+void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback& f, float s) {
+    draw_vignette(dl, b, f.low_health);
+    const ImVec2 c(std::floor(b.x + b.w * 0.5f) + 0.5f, std::floor(b.y + b.h * 0.5f) + 0.5f);
+    const ImU32 shadow = IM_COL32(0, 0, 0, 150), white = IM_COL32(240, 240, 240, 230);
+    if (f.crosshair) {
+        if (f.dot) {
+            dl.AddCircleFilled(c, 3.2f * s, shadow, 12);
+            dl.AddCircleFilled(c, 2.0f * s, white, 12);
+        } else {
+            const float gap = std::max(2.0f, f.spread) * s, len = 9 * s, th = 2 * s;
+            const ImVec2 dirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const ImVec2& d : dirs) {
+                ImVec2 a(c.x + d.x * gap, c.y + d.y * gap);
+                ImVec2 z(c.x + d.x * (gap + len), c.y + d.y * (gap + len));
+                dl.AddLine(a, z, shadow, th + 2 * s);
+                dl.AddLine(a, z, white, th);
+            }
+        }
+    }
+    // Hit: a small white cross on the diagonals; kill: a larger red one over it.
+    auto cross = [&](float inner, float outer, ImU32 col, float th) {
+        for (int i = 0; i < 4; ++i) {
+            const float ax = (i & 1) ? 1.0f : -1.0f, ay = (i & 2) ? 1.0f : -1.0f;
+            dl.AddLine(ImVec2(c.x + ax * inner, c.y + ay * inner),
+                       ImVec2(c.x + ax * outer, c.y + ay * outer), col, th);
+        }
+    };
+    if (f.hit > 0)
+        cross(7 * s, 14 * s, IM_COL32(255, 255, 255, static_cast<int>(230 * f.hit)), 2.5f * s);
+    if (f.kill > 0)
+        cross(9 * s, 20 * s, IM_COL32(230, 40, 30, static_cast<int>(255 * f.kill)), 3.5f * s);
+    // Where the blows came from: arcs around the centre, straight ahead at the top.
+    const float r = std::min(b.w, b.h) * 0.28f;
+    for (const UiCombatFeedback::Damage& d : f.damage) {
+        if (d.strength <= 0) continue;
+        const float mid = d.bearing / 180.0f * kPi - kPi / 2, half = 0.33f;
+        dl.PathArcTo(c, r, mid - half, mid + half, 20);
+        dl.PathStroke(IM_COL32(220, 30, 20, static_cast<int>(220 * d.strength)), 0, 7 * s);
+        // A pointer on the arc's outer side.
+        const ImVec2 tip(c.x + std::cos(mid) * (r + 16 * s), c.y + std::sin(mid) * (r + 16 * s));
+        const ImVec2 l(c.x + std::cos(mid - 0.12f) * (r + 4 * s),
+                       c.y + std::sin(mid - 0.12f) * (r + 4 * s));
+        const ImVec2 rr(c.x + std::cos(mid + 0.12f) * (r + 4 * s),
+                        c.y + std::sin(mid + 0.12f) * (r + 4 * s));
+        dl.AddTriangleFilled(l, tip, rr, IM_COL32(220, 30, 20, static_cast<int>(220 * d.strength)));
+    }
+}
+
 }  // namespace
 
 void UiPainter::load_font(std::string& warning) {
@@ -203,6 +265,7 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
                 draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
         }
         if (auto* radar = o.get<UiRadar>(); radar && frame) draw_radar(dl, b, *frame, radar->range);
+        if (auto* fb = o.get<UiCombatFeedback>()) draw_combat_feedback(dl, b, *fb, s);
         if (auto* sl = o.get<UiSlider>()) {
             float range = sl->max_value - sl->min_value;
             float t =

@@ -63,6 +63,25 @@ class UiRadar : public Component {
     float range = 30;
 };
 
+// Combat feedback over the whole view, which the game updates every frame: a crosshair whose
+// four ticks stand `spread` reference pixels from the centre (a dot while `dot` is set), a hit
+// mark and a kill mark of the given strength (1 just after, fading to 0), the directions damage
+// came from as bearings (degrees clockwise from straight ahead) with their strength, and a
+// low-health vignette of `low_health` (0 none, 1 full).
+class UiCombatFeedback : public Component {
+  public:
+    bool crosshair = true;
+    bool dot = false;
+    float spread = 10;
+    float hit = 0, kill = 0;
+    struct Damage {
+        float bearing = 0;
+        float strength = 0;
+    };
+    std::vector<Damage> damage;
+    float low_health = 0;
+};
+
 class UiButton : public Component {
   public:
     std::vector<std::function<void()>> on_click;
