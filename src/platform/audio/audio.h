@@ -16,7 +16,7 @@
 
 namespace zd {
 
-// A sound clip, known by its name ("shot_ak47", "music_menu"); an empty name is no clip.
+// A sound clip, known by its name (see clip_library.h); an empty name is no clip.
 struct AudioClip {
     std::string name;
     explicit operator bool() const { return !name.empty(); }

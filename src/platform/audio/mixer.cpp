@@ -232,7 +232,7 @@ void Mixer::stop(const AudioSource& source) {
 
 void Mixer::source_gone(const AudioSource& source) {
     std::lock_guard lock(mutex_);
-    // One-shots ring out where they were; the main clip (a loop, the intro's music) ends with its
+    // One-shots ring out where they were; the main clip (a loop, a long piece) ends with its
     // source, fading over 20 ms.
     for (auto& v : voices_) {
         if (v->source != &source) continue;

@@ -5,7 +5,7 @@
 //
 // The mix leaves headroom: each group has a fixed trim below full scale, so that ordinary play
 // stays under the limiter; a soft limiter above kLimitFrom keeps any pile-up under kCeiling
-// (-1 dBFS) instead of clipping. The music dips under sounds that duck it (explosions), and the
+// (-1 dBFS) instead of clipping. The music dips under sounds that duck it (blasts), and the
 // world's sounds feed a small reverb set by the place's acoustics.
 //
 // Synthesised clips play from memory; recordings (Ogg Vorbis) are decoded as they play.
@@ -75,7 +75,7 @@ class Mixer : public AudioBackend {
     static constexpr float kCeiling = 0.891f;   // -1 dBFS: nothing goes out louder
     static constexpr float kSfxTrim = 0.3f;     // -10.5 dB: the effects' headroom
     static constexpr float kMusicTrim = 0.7f;   // -3.1 dB
-    static constexpr float kDuckDepth = 0.35f;  // the music under an explosion, -9 dB
+    static constexpr float kDuckDepth = 0.35f;  // the music under a blast, -9 dB
     static float limit(float x);
 
   private:

@@ -3,11 +3,11 @@
 // The synthesiser: clips made from their names by recipes. The engine knows no sound names of its
 // own: the game adds its families of sound (add_family) before the first clip is asked for.
 //
-// A clip name is `family` or `family_kind` or `family_kind_variant`, e.g. "shot_ak47",
-// "shot_ak47_2", "roar_3", "rage_gorilla", "radio_newwave_1". The family (text before the first
-// '_') picks the recipe; a kind the family knows (the second word, see clip_kinds) picks a
-// preset within it ("ak47", "gorilla", "flesh"); the whole name, hashed, seeds the variations
-// (pitch, length, noise colour, envelope), so "roar_1", "roar_2" ... sound clearly different.
+// A clip name is `family` or `family_kind` or `family_kind_variant`, e.g. "bell", "bell_small",
+// "bell_small_2", "drum_3". The family (text before the first '_') picks the recipe; a kind the
+// family knows (the second word, see clip_kinds) picks a preset within it ("small"); the whole
+// name, hashed, seeds the variations (pitch, length, noise colour, envelope), so "drum_1",
+// "drum_2" ... sound clearly different.
 // Names are read case-insensitively. A name no family knows gives a short soft click (the mixer
 // reports it as an error; see clip_library.h).
 //
@@ -24,7 +24,7 @@ namespace zd {
 struct PcmClip {
     int sample_rate = 22050;
     std::vector<float> samples;
-    // True for clips made to repeat (the helicopter rotor, the rest music): the last sample runs
+    // True for clips made to repeat (a rotor, a bed of wind): the last sample runs
     // on into the first without a seam, and both ends sit on a quiet zero crossing instead of
     // a fade.
     bool loopable = false;
@@ -34,11 +34,12 @@ struct PcmClip {
 
 PcmClip synthesize_clip(std::string_view name);
 
-// The families of sound the synthesiser knows, e.g. "shot", "reload", "roar".
+// The families of sound added so far, e.g. "bell", "drum".
 std::vector<std::string> clip_families();
 
 // The kinds (second word of a name) a family has presets for, e.g. clip_kinds("shot") gives
-// "scot", "eagle", "smg", "ak47", ...; empty for a family without presets or an unknown family.
+// clip_kinds("bell") might give "small", "large"; empty for a family without presets or an
+// unknown family.
 std::vector<std::string> clip_kinds(std::string_view family);
 
 // True when a registered family makes this name (its family word is known).
@@ -107,7 +108,7 @@ void add_sweep(Canvas& c, float at, float len, float hz_from, float hz_to, float
 // A struck metal bar / bell: a few inharmonic partials.
 void add_bell(Canvas& c, float at, float hz, float decay, float gain);
 
-// Voices (zombies, bosses, radio chatter): a pulse source through three formant filters.
+// Voices (cries, growls, speech-like chatter): a pulse source through three formant filters.
 enum class Vowel { A, E, I, O, U, Uh };
 struct Syllable {
     float len = 0.2f;
@@ -140,7 +141,7 @@ struct Take {
     std::string_view kind;
     Rng rng;
     // The variant's main character in [0, 1), which recipes map to pitch and size. For names
-    // numbered at the end ("roar_1", "roar_2", ...) it steps by the golden ratio, so that every
+    // numbered at the end ("drum_1", "drum_2", ...) it steps by the golden ratio, so that every
     // clip of a numbered array lands clearly apart from its neighbours; otherwise it is hashed.
     float character = 0.5f;
     float vary(float amount) const;  // a factor exp(amount * (2 * character - 1))
@@ -152,7 +153,7 @@ struct Family {
     float peak;  // loudness the clip is normalised to
     bool loop;   // made to repeat (see PcmClip::loopable)
     std::vector<const char*> kinds;
-    bool ducks_music = false;  // the music dips under it (explosions)
+    bool ducks_music = false;  // the music dips under it (a blast)
 };
 // Adds a family, replacing one of the same name. Call before clips are made (not thread-safe
 // against synthesize_clip).
