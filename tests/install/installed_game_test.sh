@@ -49,8 +49,15 @@ run_clean() {  # a player's environment: no content folder named, started from e
     SDL_AUDIODRIVER=dummy "$@")
 }
 
-out="$(run_clean "$program" --headless --scene yard --seconds 1 --seed 3)" || fail "headless run failed"
+# The game reports its own errors as "zdays: ..." lines; a clean install has none to report.
+no_errors() {  # STDERR_FILE WHAT
+  if grep -q '^zdays:' "$1"; then fail "$2 reported errors: $(grep '^zdays:' "$1" | head -5)"; fi
+}
+
+out="$(run_clean "$program" --headless --scene yard --seconds 1 --seed 3 2>"$work/headless.err")" ||
+  fail "headless run failed: $(cat "$work/headless.err")"
 case "$out" in *'"scene":"yard"'*'"seed":3'*) ;; *) fail "headless report: $out" ;; esac
+no_errors "$work/headless.err" "the headless run"
 
 shot="$work/shot.png"
 window() {
@@ -60,9 +67,12 @@ window() {
   fi
 }
 rc=0
-window "$program" --scene menu_fps --frames 20 --screenshot "$shot" --size 320x200 >/dev/null || rc=$?
+# The town: models, pictures, sounds and the font all come from the installed content.
+window "$program" --scene Maingameplay --frames 20 --screenshot "$shot" --size 320x200 \
+  >/dev/null 2>"$work/window.err" || rc=$?
 if [ "$rc" -ne 77 ]; then
-  [ "$rc" -eq 0 ] || fail "the window run ended with $rc"
+  [ "$rc" -eq 0 ] || fail "the window run ended with $rc: $(cat "$work/window.err")"
+  no_errors "$work/window.err" "the window run"
   [ "$(head -c 4 "$shot" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no screenshot written"
   [ "$(stat -c %s "$shot")" -gt 2000 ] || fail "the screenshot is nearly empty"
   [ -e "$work/home/data/zdays/prefs.sqlite3" ] || fail "the window run saved no progress where saves go"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/game_files.h"
 #include "platform/log.h"
 
 namespace zd {
@@ -564,13 +565,9 @@ Vec3 skin_point(const ModelVertex& v, const std::vector<Mat4>& skin) {
 ModelLibrary::ModelLibrary(std::string folder) : folder_(std::move(folder)) {}
 
 std::string ModelLibrary::default_folder() {
-    if (const char* env = std::getenv("ZDAYS_CONTENT_DIR"); env && *env)
-        return std::string(env) + "/models";
-#ifdef ZDAYS_CONTENT_DIR
-    return std::string(ZDAYS_CONTENT_DIR) + "/models";
-#else
-    return "content/models";
-#endif
+    // The game's content folder wherever it is installed (platform/game_files.h).
+    const std::string content = find_content_dir().dir;
+    return (content.empty() ? std::string("content") : content) + "/models";
 }
 
 bool ModelLibrary::has_file(const std::string& name) const {

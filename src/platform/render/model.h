@@ -108,7 +108,7 @@ class ModelLibrary {
     // The error of the last failed load of `name`, empty if none.
     std::string error(const std::string& name) const;
     const std::string& folder() const { return folder_; }
-    // $ZDAYS_CONTENT_DIR/models, or the content folder this build was made from.
+    // models/ in the game's content folder (platform/game_files.h).
     static std::string default_folder();
 
   private:
