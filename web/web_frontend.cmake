@@ -36,3 +36,13 @@ target_link_options(zdays_web PRIVATE ${ZDAYS_WEB_LINK_FLAGS}
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${ZDAYS_WEB_FONT}@${ZDAYS_WEB_FONT}")
+
+# The browser store's test, run under node by web/check over a fake localStorage.
+add_executable(zdays_web_store_test tests/web/web_store_test.cpp)
+target_link_libraries(zdays_web_store_test PRIVATE zdays_web_frontend zdays_platform)
+set_property(TARGET zdays_web_store_test PROPERTY LINK_DEPENDS ${ZDAYS_WEB_JS_LIBRARY}
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/fake_storage.js)
+target_link_options(zdays_web_store_test PRIVATE ${ZDAYS_WEB_LINK_FLAGS} -sENVIRONMENT=node
+  -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1 "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
+  "SHELL:--js-library ${ZDAYS_WEB_JS_LIBRARY}"
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/fake_storage.js")
