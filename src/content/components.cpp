@@ -113,6 +113,8 @@ void read_skinned(ObjectBuilder& b, const Json& j, SceneObject& o) {
     }
     if (const Json* v = s.take("material")) m.material = b.resolve_material(*v);
     m.height = positive(s, "height", m.height);
+    m.fit_height = s.flag("fit_height", m.fit_height);
+    m.rim = at_least_zero(s, "rim", m.rim);
     m.visible = s.flag("visible", true);
     s.done();
 }

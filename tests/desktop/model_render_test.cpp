@@ -102,7 +102,9 @@ TEST_F(DesktopModels, AStaticModelShowsItsFrontAndHidesItsBack) {
     face_origin(2.5f, 1.5f);
     Image front = shoot();
     ASSERT_EQ(session->frame_scene().models.size(), 1u);
-    EXPECT_TRUE(session->frame_scene().instance_count() == 0) << "no primitive stands in for it";
+    size_t shapes = 0;
+    for (const auto& list : session->frame_scene().instances) shapes += list.size();
+    EXPECT_EQ(shapes, 0u) << "no primitive stands in for it";
     // The red triangle spans game x -0.5..-1.5 at the feet: seen from the front, right of centre.
     Vec2 px;
     ASSERT_TRUE(

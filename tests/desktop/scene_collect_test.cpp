@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/anim/animation_controller.h"
 #include "platform/engine.h"
 
@@ -115,6 +117,48 @@ TEST_F(DesktopSceneCollect, OnlyTheNearestLightsAreKept) {
     ASSERT_EQ(f.lights.size(), static_cast<size_t>(gfx::kMaxPointLights));
     for (size_t i = 0; i < f.lights.size(); ++i)
         EXPECT_FLOAT_EQ(f.lights[i].position.z, static_cast<float>(i * 10));
+}
+
+// The game's own zombie model through the frame the renderer gets: each parameter the behaviours
+// set plays its clip, read back from the render model with no window.
+TEST_F(DesktopSceneCollect, TheGamesZombiePlaysTheClipOfEachParameter) {
+    struct Case {
+        const char* what;
+        std::function<void(AnimationController&)> set;
+        const char* clip;
+    };
+    const std::vector<Case> cases = {
+        {"standing", [](AnimationController&) {}, "idle"},
+        {"walking", [](AnimationController& a) { a.set_bool("iswalk", true); }, "walk"},
+        {"running, style 1",
+         [](AnimationController& a) { a.set_bool("isrun", true), a.set_int("run_numb", 1); },
+         "run_1"},
+        {"biting, variant 2",
+         [](AnimationController& a) { a.set_int("numb", 2), a.set_trigger("isatk"); }, "bite_2"},
+        {"dodging right", [](AnimationController& a) { a.set_trigger("isdogeright"); },
+         "dodge_right"},
+        {"dying, fall 3",
+         [](AnimationController& a) { a.set_int("die_numb", 3), a.set_bool("isdie", true); },
+         "die_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& z = scene->create("zombie");
+        auto& a = z.add<AnimationController>();
+        a.rig = "zombie";
+        SceneObject& body = scene->create("body", &z);
+        body.add<SkinnedMesh>().mesh = "zombie_a";
+        scene->flush_creations();
+        collect();
+        c.set(a);
+        engine.frame(0.05f);
+        gfx::FrameScene f = collect();
+        ASSERT_EQ(f.models.size(), 1u) << "content/models/zombie_a.glb did not load";
+        ASSERT_TRUE(f.models[0].clip);
+        EXPECT_EQ(f.models[0].clip->name, c.clip);
+        EXPECT_EQ(f.joints.size(), f.models[0].model->skin_joints.size());
+        z.set_active(false);
+    }
 }
 
 }  // namespace

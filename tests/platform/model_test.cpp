@@ -187,13 +187,15 @@ TEST(ModelLibrary, LoadsByNameOnceAndReportsABadFileOnceNamingIt) {
     EXPECT_TRUE(a);
     EXPECT_EQ(lib.get("stick"), a);
     EXPECT_EQ(a->name, "stick");
+    EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(lib.get("missing"));
-    EXPECT_TRUE(errors.empty()) << "a missing file is a fallback, not an error";
+    EXPECT_FALSE(lib.get("missing"));
     EXPECT_FALSE(lib.get("broken"));
     EXPECT_FALSE(lib.get("broken"));
     capture_errors(nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("broken.glb"), std::string::npos) << errors[0];
+    ASSERT_EQ(errors.size(), 2u) << "each once";
+    EXPECT_NE(errors[0].find("missing.glb: no such model"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("broken.glb"), std::string::npos) << errors[1];
     EXPECT_NE(lib.error("broken").find("broken.glb"), std::string::npos);
     fs::remove_all(dir);
 }

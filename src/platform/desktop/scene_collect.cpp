@@ -65,11 +65,15 @@ void add_mesh(FrameScene& out, const Mat4& world, const MeshRenderer& m) {
     }
 }
 
-void add_parts(FrameScene& out, const Mat4& world, const std::vector<FigurePart>& parts,
-               float rim) {
-    for (const FigurePart& p : parts)
-        out.instances[slot(p.shape == FigurePart::Box ? UnitMesh::Box : UnitMesh::Sphere)]
-            .push_back({world * p.local, p.color, p.emissive, rim});
+// A figure whose model is missing (the library names the file once) stands as a plain capsule of
+// its height, so the scene still shows where it is.
+void add_placeholder(FrameScene& out, const Mat4& world, const SkinnedMesh& s) {
+    MeshRenderer m;
+    m.shape = MeshShape::Capsule;
+    m.size = {0.5f, s.height, 0.5f};
+    m.offset = {0, s.height * 0.5f, 0};
+    m.material = s.material;
+    add_mesh(out, world, m);
 }
 
 }  // namespace
@@ -102,13 +106,13 @@ void SceneCollector::add_model(FrameScene& out, const SceneObject& o, const Mode
 }
 
 size_t FrameScene::instance_count() const {
-    size_t n = 0;
+    size_t n = models.size();
     for (auto& v : instances) n += v.size();
     return n;
 }
 
 void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead) {
-    if (scene_ != &scene) figures_.clear(), animators_.clear(), scene_ = &scene;
+    if (scene_ != &scene) animators_.clear(), scene_ = &scene;
     if (!clips_read_) {
         clips_read_ = true;
         std::string error;
@@ -215,9 +219,6 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         }
         auto* skin = o->get<SkinnedMesh>();
         if (!skin || !skin->visible) continue;
-        const AnimationController* anim = controller_of(*o);
-        std::string rig = anim ? anim->rig : std::string("zombie");
-        const bool arms = rig == "player_arms" || skin->mesh == "arms";
         const std::string* name = &skin->mesh;
         if (!skin->variants.empty()) {
             Animated& st = animators_[o];
@@ -225,26 +226,19 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
             name = &skin->variants[static_cast<size_t>(st.variant) % skin->variants.size()];
         }
         if (const Model* model = lib.get(*name)) {
-            // Figures stand at the height the scene gives them; the arms keep their own size.
+            // Figures stand at the height the scene gives them, unless they keep their own size.
             const float tall = model->bounds_max.y - std::min(model->bounds_min.y, 0.0f);
-            const float k = arms || tall < 0.1f ? 1.0f : skin->height / tall;
+            const float k = !skin->fit_height || tall < 0.1f ? 1.0f : skin->height / tall;
             if (o->get<UiRect>()) {
                 add_model(out, *o, *model,
                           pose_matrix({}, Quat::euler(0, preview_turn_, 0), {k, k, k}), 0, dt,
                           true);
                 continue;
             }
-            add_model(out, *o, *model, world * pose_matrix({}, Quat{}, {k, k, k}), arms ? 0 : 1,
-                      dt);
+            add_model(out, *o, *model, world * pose_matrix({}, Quat{}, {k, k, k}), skin->rim, dt);
             continue;
         }
-        FigureState& st = figures_[skin];
-        advance_figure(st, rig, anim, dt);
-        if (arms)
-            add_parts(out, world, build_arms(anim, st, skin->material.color), 0);
-        else
-            add_parts(out, world,
-                      build_figure(skin->mesh, skin->height, skin->material.color, st.pose), 1);
+        add_placeholder(out, world, *skin);
     }
     for (auto it = animators_.begin(); it != animators_.end();)
         it = it->second.seen == frame_ ? std::next(it) : animators_.erase(it);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
-#include "platform/desktop/figures.h"
 #include "platform/desktop/meshes.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mat4.h"
@@ -104,7 +103,6 @@ class SceneCollector {
     std::map<const void*, Animated> animators_;
     unsigned frame_ = 0;
     float preview_turn_ = 0;
-    std::map<const void*, FigureState> figures_;
     std::map<const SceneObject*, Vec3> lead_;
     float bob_phase_ = 0;
 };

@@ -579,15 +579,16 @@ bool ModelLibrary::has_file(const std::string& name) const {
 const Model* ModelLibrary::get(const std::string& name) {
     if (auto it = models_.find(name); it != models_.end()) return it->second.get();
     std::unique_ptr<Model> m;
+    std::string error;
     if (has_file(name)) {
-        std::string error;
         m = load_model_file(folder_ + "/" + name + ".glb", error);
-        if (!m) {
-            errors_[name] = error;
-            report_error("model: " + error);
-        } else {
-            m->name = name;
-        }
+        if (m) m->name = name;
+    } else {
+        error = folder_ + "/" + name + ".glb: no such model (a plain shape stands in)";
+    }
+    if (!m) {
+        errors_[name] = error;
+        report_error("model: " + error);
     }
     return (models_[name] = std::move(m)).get();
 }

@@ -97,7 +97,7 @@ Vec3 skin_point(const ModelVertex& v, const std::vector<Mat4>& skin);
 
 // The models of a folder by name, each loaded once, on first use. A missing or bad file is
 // reported once (on stderr, naming the file) and then asked for no more: get() returns null and
-// the caller draws its fallback.
+// the caller draws a plain shape instead.
 class ModelLibrary {
   public:
     explicit ModelLibrary(std::string folder = default_folder());

@@ -63,15 +63,17 @@ class MeshRenderer : public Component {
 
 // The skinned body of a figure: the model content/models/<mesh>.glb, scaled to `height`, its
 // clips chosen by the animation controller of its object or an ancestor (content/models/
-// clips.json). Swapping `mesh` changes the model (skins). A name with no model file falls back to
-// the procedural figure of that build ("zombie", "piggy", "gorilla", "foxy", "police", "arms").
+// clips.json). Swapping `mesh` changes the model (skins). A name with no model file is reported
+// and drawn as a plain capsule.
 // On an object that also has a UI rectangle, the model is shown turning inside that rectangle.
 class SkinnedMesh : public Component {
   public:
-    std::string mesh = "zombie";
+    std::string mesh = "zombie_a";
     // Builds of the same kind: each figure is drawn as one of them (spread evenly, in the order
     // figures are first drawn) instead of `mesh`. Only the look changes.
     std::vector<std::string> variants;
+    bool fit_height = true;  // false: drawn at the model's own size (the first-person arms)
+    float rim = 1;           // 0..1, the cold edge light that keeps a figure off the night
     Material material;
     float height = 1.8f;
     bool visible = true;
