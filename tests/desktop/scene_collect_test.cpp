@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "platform/anim/animation_controller.h"
 #include "platform/engine.h"
@@ -159,6 +160,23 @@ TEST_F(DesktopSceneCollect, TheGamesZombiePlaysTheClipOfEachParameter) {
         EXPECT_EQ(f.joints.size(), f.models[0].model->skin_joints.size());
         z.set_active(false);
     }
+}
+
+TEST_F(DesktopSceneCollect, VariantsSpreadTheBuildsOverTheFiguresAndStayPut) {
+    for (int i = 0; i < 6; ++i) {
+        auto& m = scene->create("zombie").add<SkinnedMesh>();
+        m.variants = {"zombie_a", "zombie_b", "zombie_c"};
+    }
+    scene->flush_creations();
+    gfx::FrameScene f = collect();
+    ASSERT_EQ(f.models.size(), 6u);
+    std::map<std::string, int> builds;
+    for (const auto& m : f.models) ++builds[m.model->name];
+    EXPECT_EQ(builds,
+              (std::map<std::string, int>{{"zombie_a", 2}, {"zombie_b", 2}, {"zombie_c", 2}}));
+    gfx::FrameScene again = collect();
+    for (size_t i = 0; i < f.models.size(); ++i)
+        EXPECT_EQ(again.models[i].model, f.models[i].model) << "a figure keeps its build";
 }
 
 }  // namespace
