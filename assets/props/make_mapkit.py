@@ -731,25 +731,31 @@ def make_rock(name="rock", seed=2, size=(3.0, 2.6, 4.0), color=C.ROCK_GREY, roug
 
 
 def make_dune():
-    """A low drift of pale moonlit sand, 8 x 5 m and 1.2 m high, smooth."""
-    rnd = random.Random(9)
+    """A low drift of pale moonlit sand on an oval 8 x 5 m, 1.2 m high, its crest pushed toward
+    the back so the front slope is long and gentle; the rim meets the ground at z = 0."""
     bm = bmesh.new()
-    nx, nf = 10, 7
-    verts = {}
-    for i in range(nx + 1):
-        for j in range(nf + 1):
-            x = -4.0 + 8.0 * i / nx
-            f = -2.5 + 5.0 * j / nf
-            u, w = x / 4.0, f / 2.5
-            h = max(0.0, 1.0 - u * u) * max(0.0, 1.0 - w * w)
-            h = 1.2 * h ** 0.8 * (1.0 + 0.15 * math.sin(3 * u + 1.3) * math.cos(2 * w))
-            if i in (0, nx) or j in (0, nf):
-                h = 0.0
-            verts[i, j] = bm.verts.new(P(f + rnd.uniform(-0.05, 0.05) * (h > 0), h, x))
-    for i in range(nx):
-        for j in range(nf):
-            bm.faces.new((verts[i, j], verts[i + 1, j], verts[i + 1, j + 1], verts[i, j + 1]))
-    obj = K._finish("dune", bm, C.SAND_MOON, smooth=True, gradient=(0.85, 1.05), jitter=0.03)
+    rings, segs = 6, 18
+    centre = bm.verts.new(P(-0.4, 1.2, 0.0))
+    grid = []
+    for i in range(1, rings + 1):
+        r = i / rings
+        row = []
+        for j in range(segs):
+            a = 2 * math.pi * j / segs
+            x, f = 4.0 * r * math.cos(a), 2.5 * r * math.sin(a)
+            back = 0.5 - 0.5 * math.sin(a)       # 1 at the back (-f), 0 at the front
+            # A rounded mound, its slope steeper toward the back, a little ripple round it.
+            h = 0.0 if i == rings else \
+                1.2 * (1.0 - r * r) ** (2.0 - 1.2 * back) * (1.0 + 0.08 * math.sin(3 * a))
+            row.append(bm.verts.new(P(f - 0.4 * (1 - r), h, x)))
+        grid.append(row)
+    for j in range(segs):
+        bm.faces.new((centre, grid[0][j], grid[0][(j + 1) % segs]))
+    for i in range(rings - 1):
+        for j in range(segs):
+            k = (j + 1) % segs
+            bm.faces.new((grid[i][j], grid[i + 1][j], grid[i + 1][k], grid[i][k]))
+    obj = K._finish("dune", bm, C.SAND_MOON, smooth=True, gradient=(0.85, 1.05), jitter=0.02)
     K.finish_static("dune", [obj], ao=1.5, views=[(-1.0, -1.4, 0.6)])
 
 
