@@ -434,18 +434,19 @@ def piggy(b, p, bones, look):
                         C.PIG_SNOUT, side=Vector((0, 0, 1)).cross(d).normalized())],
                seg=6, cap0=True, cap1=0.025 * k * hs, tag="skin")
     for side in (1, -1):
-        _arm(b, p, bones, k, side, skin, r=1.55, fore=1.6, hand=1.5, fist=True)
+        _arm(b, p, bones, k, side, skin, r=1.85, fore=1.85, hand=1.6, fist=True)
         _leg(b, p, bones, k, side, skin, r=1.65, shin_r=1.55, foot=C.NAIL)
         _trouser_shell(b, p, bones, k, side, P.CLOTH_TROUSERS, end=0.75, r=1.62, jag=0.02)
     _pelvis_shell(b, p, bones, k, P.CLOTH_TROUSERS, prof_scale=1.38)
     # The butcher's apron over the belly.
     ch = Chain(bones, ["hips", "spine", "chest"], blend=0.3)
     st = []
-    for u, rx, f in ((-0.3, .2, .17), (0.3, .235, .22), (1.0, .275, .275), (1.5, .285, .3),
+    for u, rx, f in ((-0.75, .21, .19), (-0.3, .22, .2), (0.3, .24, .225), (1.0, .275, .275),
+                     (1.5, .285, .3),
                      (2.1, .27, .265), (2.45, .245, .205)):
         c, t = ch.at(max(u, 0.0))
         if u < 0:
-            c = c + Vector((0, -0.02 * k, u * 0.3 * k))
+            c = c + Vector((0, -0.03 * k, u * 0.28 * k))
         st.append(Station(c, (0, 0, 1), rx * k, f * k, 0.12 * k, ch.weights(max(u, 0)), C.APRON,
                           jag=0.02 * k if u < 0 else 0))
     first = len(b.v)
@@ -520,7 +521,7 @@ def gorilla(b, p, bones, look):
     for side in (1, -1):
         _arm(b, p, bones, k, side, fur, r=2.0, fore=2.4, hand=1.9, fist=True, fur=True)
         _leg(b, p, bones, k, side, fur, r=1.6, shin_r=1.5, foot=face, tag="fur")
-    _fur(b, k, 0.02)
+    _fur(b, k, 0.032)
     hb = p.hip_z + p.torso + p.neck
     _stains(b, [((0, -0.2 * k, p.hip_z + 0.7 * p.torso), 0.13 * k, P.BLOOD_DARK, 0.8),
                 ((0, -0.15 * k, hb + 0.1 * p.head), 0.07 * k, P.BLOOD_DARK, 0.9)])
@@ -596,7 +597,7 @@ def foxy(b, p, bones, look):
     b.chain_loft(ch, [(0.0, .04 * k, .04 * k), (0.6, .08 * k, .08 * k), (1.4, .1 * k, .1 * k),
                       (2.2, .08 * k, .08 * k), (2.7, .05 * k, .05 * k), (3.0, .01 * k, .01 * k)],
                  seg=10, col=lambda u: white if u > 2.3 else fur, cap0=True, cap1=True, tag="fur")
-    _fur(b, k, 0.016)
+    _fur(b, k, 0.024)
     _stains(b, [((0, -0.2 * k * hs, mz - 0.02 * k), 0.06 * k, P.BLOOD_DARK, 0.9),
                 ((0.05 * k, -0.12 * k, p.hip_z + 0.8 * p.torso), 0.07 * k, P.BLOOD_DARK, 0.8)])
     return b

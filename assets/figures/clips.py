@@ -14,7 +14,8 @@ TAU = 2 * math.pi
 
 class Motion:
     def __init__(self, stance, limp=0.0, limp_side=-1, stride=1.0, heavy=0.0, boss=False,
-                 police=False, tail=False, ears=False, arms_rest=None, one_arm=None, girth=0.0):
+                 police=False, tail=False, ears=False, arms_rest=None, one_arm=None, girth=0.0,
+                 knuckles=False):
         self.stance = stance
         self.limp = limp              # 0..1: how much the limp leg drags
         self.limp_side = limp_side
@@ -27,6 +28,7 @@ class Motion:
         self.arms_rest = arms_rest or {}
         self.one_arm = one_arm        # side of a missing forearm: that arm swings less
         self.girth = girth            # how much thicker than a man: lifts a body lying down
+        self.knuckles = knuckles      # runs on its knuckles (the gorilla)
 
 
 def _tail(m, t, amp=12.0, speed=1.0):
@@ -145,6 +147,16 @@ def run(m, style):
             for side in (1, -1):
                 q = ph + (math.pi if side > 0 else 0)
                 arms.update(arm(side, forward=-35 + 18 * math.sin(q), out=14, elbow=25))
+        if m.knuckles:
+            # Knuckle runs: the long arms reach ahead and pull the body through, alternately,
+            # together (a gallop), or wide and low.
+            body = {"spine": (30 + 6 * math.sin(2 * ph), 0, 0), "chest": (16, 0, 0),
+                    "neck": (-20, 0, 0), "head": (-30, 0, 0), "jaw": (20, 0, 0)}
+            arms = {}
+            for side in (1, -1):
+                q = ph + ((math.pi if side > 0 else 0) if style != 1 else 0)
+                arms.update(arm(side, forward=38 + 38 * math.sin(q), out=(12, 10, 30)[style],
+                                elbow=10 + 15 * max(0.0, math.cos(q)), fingers=60))
         st = scale(m.stance, 0.5)
         return merge(st, body, g, arms, _tail(m, t / T * 2, 18), _ears(m, t, 8))
     return T, f, True

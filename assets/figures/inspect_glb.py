@@ -25,6 +25,8 @@ LOOPS = {"idle", "walk", "run", "run_0", "run_1", "run_2", "aim"}
 
 def expected(name):
     """(clips, (min, max) triangles) for a figure name."""
+    if name.endswith("_lod"):
+        return ENEMY + BITES, (300, 800)
     if name.startswith("arms_"):
         return ARMS, (2000, 4000)
     if name.startswith("body_skin_"):

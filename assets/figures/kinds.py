@@ -149,7 +149,7 @@ def _gorilla(height=2.4):
                            ankle_z=0.04 * h, foot=0.11 * h, arm_spread=14),
                 body=(B.gorilla, {}),
                 motion=Motion(stance, heavy=0.7, stride=0.8, boss=True, arms_rest=arms,
-                              girth=0.1 * h / 2.4),
+                              girth=0.1 * h / 2.4, knuckles=True),
                 eyes=P.EYE_GLOW_BOSS, detail=2.4)
 
 

@@ -187,6 +187,7 @@ else:
     sh.background_type = "VIEWPORT"
     sh.background_color = (0.03, 0.04, 0.07)
     sh.show_cavity = False
+    sh.show_backface_culling = True
     sh.show_shadows = False
 sc.display_settings.display_device = "sRGB"
 sc.view_settings.view_transform = "Standard"
