@@ -30,6 +30,7 @@
 #include "menu/skin_manager.h"
 #include "menu/tutorial.h"
 #include "menu/up_stat_manager.h"
+#include "menu/picker_mark.h"
 #include "pickups/Ammo.h"
 #include "pickups/batterry.h"
 #include "pickups/box_genade.h"
@@ -86,6 +87,7 @@ BehaviourRegistry every_behaviour() {
     // The main menu, its upgrade panel, and the small behaviours that lead from scene to scene
     r.add<Menu_manager>();
     r.add<tutorial>();
+    r.add<picker_mark>();
     r.add<up_stat_manager>();
     r.add<Intro_manger>();
     r.add<loading_scene>();

@@ -155,6 +155,10 @@ void DesktopSession::draw() {
     touch_.set_layout(&layout_);
     fade_touch_controls();
 
+    // The panels' models, each into its own picture before the UI is drawn, so that a panel
+    // opened over them covers them like any other element.
+    const NodePictures previews = draw_previews(w, h);
+
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
     io.DisplayFramebufferScale = ImVec2(1, 1);
@@ -163,27 +167,23 @@ void DesktopSession::draw() {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
-    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
-    draw_previews(dl, w, h);
+    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
     quit_prompt_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
                       static_cast<float>(h));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-// Models shown in UI panels: each drawn into its own picture, laid over its panel.
-void DesktopSession::draw_previews(ImDrawList& dl, int w, int h) {
+// Models shown in UI panels: each drawn into its own picture, at its element's size.
+NodePictures DesktopSession::draw_previews(int w, int h) {
+    NodePictures out;
     for (const gfx::ModelInstance& p : frame_.previews) {
         const UiNode* node = layout_.find(p.object);
         if (!node || node->box.w < 2 || node->box.h < 2) continue;
-        GLuint tex = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
-                                            static_cast<int>(node->box.h), w, h);
-        if (!tex) continue;
-        const UiBox& b = node->box;
-        // GL pictures start at the bottom row: flip v.
-        dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), ImVec2(b.x, b.y),
-                    ImVec2(b.x + b.w, b.y + b.h), ImVec2(0, 1), ImVec2(1, 0));
+        out[p.object] = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
+                                               static_cast<int>(node->box.h), w, h);
     }
+    return out;
 }
 
 void DesktopSession::fade_touch_controls() {

@@ -79,7 +79,7 @@ class DesktopSession {
     bool handle_quit_prompt(const SDL_Event& e);
     void sync_pointer();
     void draw();
-    void draw_previews(ImDrawList& dl, int w, int h);
+    NodePictures draw_previews(int w, int h);
     void fade_touch_controls();
     Vec2 mouse_px(int x, int y) const;
 

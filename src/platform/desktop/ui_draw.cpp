@@ -247,7 +247,7 @@ void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& t
 }
 
 void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused,
-                     float time, const gfx::FrameScene* frame) const {
+                     float time, const gfx::FrameScene* frame, const NodePictures* pictures) const {
     const float s = layout.scale;
     for (const UiNode& n : layout.nodes) {
         const SceneObject& o = *n.object;
@@ -266,6 +266,13 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         }
         if (auto* radar = o.get<UiRadar>(); radar && frame) draw_radar(dl, b, *frame, radar->range);
         if (auto* fb = o.get<UiCombatFeedback>()) draw_combat_feedback(dl, b, *fb, s);
+        if (pictures) {
+            auto it = pictures->find(&o);
+            if (it != pictures->end() && it->second)
+                dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(it->second)),
+                            ImVec2(b.x, b.y), ImVec2(b.x + b.w, b.y + b.h), ImVec2(0, 1),
+                            ImVec2(1, 0));
+        }
         if (auto* sl = o.get<UiSlider>()) {
             float range = sl->max_value - sl->min_value;
             float t =

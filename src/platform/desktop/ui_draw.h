@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/picture_textures.h"
@@ -13,6 +14,10 @@
 #include "platform/desktop/ui_layout.h"
 
 namespace zd {
+
+// Pictures made for single UI elements this frame (a model turning in a panel), as GL textures
+// whose first row is the bottom one; each is drawn in its element's place in the drawing order.
+using NodePictures = std::unordered_map<const SceneObject*, unsigned>;
 
 class UiPainter {
   public:
@@ -22,7 +27,7 @@ class UiPainter {
     // `focused` is the text field taking typed text (a caret is drawn in it). A UiRadar shows
     // the frame's radar markers around the view.
     void draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused, float time,
-              const gfx::FrameScene* frame = nullptr) const;
+              const gfx::FrameScene* frame = nullptr, const NodePictures* pictures = nullptr) const;
     // Scope and hit flash, drawn over the 3D view and under the HUD.
     void draw_overlays(const gfx::FrameScene& frame, ImDrawList& dl, float width,
                        float height) const;
