@@ -203,8 +203,8 @@ std::string describe(const Snapshot& s) {
 
 struct Round {
     uint64_t seed;
-    bool at_write;   // killed right after a write, else at a random moment
-    long kill_at;    // the write, or the microseconds
+    bool at_write;  // killed right after a write, else at a random moment
+    long kill_at;   // the write, or the microseconds
 };
 
 // One round; returns an empty string or what went wrong.
@@ -219,8 +219,8 @@ std::string round_trip(const std::string& path, const Round& r) {
         std::freopen("/dev/null", "w", stderr);
         StoreOpenResult opened = open_sqlite_store(path);
         if (!opened.store) _exit(3);
-        auto store = std::make_unique<KillAfterWrites>(std::move(opened.store),
-                                                       r.at_write ? r.kill_at : -1);
+        auto store =
+            std::make_unique<KillAfterWrites>(std::move(opened.store), r.at_write ? r.kill_at : -1);
         Engine e(std::move(store), r.seed);
         play(e, r.seed, [](int) {});
         _exit(0);
@@ -238,8 +238,8 @@ std::string round_trip(const std::string& path, const Round& r) {
     for (const fs::directory_entry& f : fs::directory_iterator(fs::path(path).parent_path()))
         if (f.path().filename().string().find("corrupt") != std::string::npos)
             return "the store was moved aside: " + f.path().string();
-    for (const char* k : {"money", "potion1", "potion2", "pill", "dna", "total_kill",
-                          "boss_kill"}) {
+    for (const char* k :
+         {"money", "potion1", "potion2", "pill", "dna", "total_kill", "boss_kill"}) {
         auto it = after.find(k);
         if (it != after.end() && !it->second.first && it->second.second < 0)
             return std::string("'") + k + "' is negative: " + std::to_string(it->second.second);

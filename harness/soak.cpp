@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bot/launch_aids.h"
-#include "enemies/Police_enemy.h"
 #include "enemies/Normal_zombie.h"
+#include "enemies/Police_enemy.h"
 #include "enemies/boss.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -131,10 +131,12 @@ Result soak(const std::string& map, uint64_t seed, double minutes, const Limits&
         }
     }
     r.hours = frames * dt / 3600.0;
-    std::printf("soak: %-13s seed %llu: %.2f game hours in %ld run(s), at most %zu objects, "
-                "%.0f MB resident\n",
-                map.c_str(), static_cast<unsigned long long>(seed), r.hours, r.runs,
-                most_objects, resident_mb());
+    std::printf(
+        "soak: %-13s seed %llu: %.2f game hours in %ld run(s), at most %zu objects, "
+        "%.0f MB resident\n",
+        map.c_str(), static_cast<unsigned long long>(seed), r.hours, r.runs, most_objects,
+        resident_mb());
+    std::fflush(stdout);
     return r;
 }
 

@@ -9,6 +9,7 @@ ZDAYS_PACKAGES=(
   libsdl2-dev libepoxy-dev libstb-dev libimgui-dev fonts-dejavu-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libtinygltf-dev
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -165,7 +165,7 @@ std::vector<float> numbers(const Json& v, const ContentPlace& at, size_t lo, siz
     if (!v.is_array() || v.size() < lo || v.size() > hi) wrong(v, at, expected);
     std::vector<float> out;
     for (const Json& e : v) {
-        if (!e.is_number()) wrong(v, at, expected);
+        if (!e.is_number() || !std::isfinite(e.get<float>())) wrong(v, at, expected);
         out.push_back(e.get<float>());
     }
     return out;
@@ -173,9 +173,12 @@ std::vector<float> numbers(const Json& v, const ContentPlace& at, size_t lo, siz
 
 }  // namespace
 
+// A number too large for a float (1e39) would become infinity, and every sum with it NaN.
 float as_float(const Json& v, const ContentPlace& at) {
     if (!v.is_number()) wrong(v, at, "a number");
-    return v.get<float>();
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) wrong(v, at, "a number within the range of a float (about 3.4e38)");
+    return f;
 }
 
 int as_int(const Json& v, const ContentPlace& at) {

@@ -2,6 +2,7 @@
 // of range in a fragment, includes that reach out of the content folder. Each is refused with one
 // message naming the file (and the line where there is one), quickly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,8 @@ class LoaderLimits : public ::testing::Test {
 
     void check(const LimitCase& c) {
         SCOPED_TRACE(c.label);
-        fs::path dir = fs::path(::testing::TempDir()) / "zdays_limits";
+        fs::path dir =
+            fs::path(::testing::TempDir()) / ("zdays_limits_" + std::to_string(getpid()));
         fs::remove_all(dir);
         for (auto& [name, text] : c.files) {
             fs::create_directories((dir / name).parent_path());
@@ -92,6 +94,12 @@ TEST_F(LoaderLimits, HostileFilesAreRefusedWithFileAndLine) {
          {{"scenes/main.json", R"({"scene": "s", "include": ["frag.json"]})"},
           {"scenes/frag.json", "{\n  \"settings\": {\n    \"fog_density\": 1e999\n  }\n}"}},
          {"@/scenes/frag.json:3:20: ", "1e999", "out of range"}},
+        {"a number too large for a float",
+         {{"scenes/main.json", R"({"settings": {"fog_density": 1e39}})"}},
+         {"@/scenes/main.json: ", "field 'fog_density'", "within the range of a float"}},
+        {"a position too large for a float",
+         {{"scenes/main.json", R"({"objects": [{"name": "A", "position": [0, 5e38, 0]}]})"}},
+         {"@/scenes/main.json: ", "object 'A'", "field 'position'"}},
         {"an include climbing out of the content folder",
          {{"scenes/main.json", R"({"scene": "s", "include": ["../secret.json"]})"},
           {"secret.json", R"({"objects": []})"}},

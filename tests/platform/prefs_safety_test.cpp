@@ -221,6 +221,49 @@ TEST(PrefsSafety, FileWithAnotherLayoutIsMovedAsideWithItsOriginalBytes) {
     }
 }
 
+// A file whose index disagrees with its table reads well and refuses every write: it is found
+// at opening, moved aside as it is, and what it still holds is copied into the new store, which
+// then saves. (Found by the store fuzzer.)
+TEST(PrefsSafety, FileWithABrokenIndexIsReplacedAndItsValuesKept) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    make_store(path, 500);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        // Empties the key index behind the table's back.
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        std::string root;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT rootpage FROM sqlite_master WHERE name='sqlite_autoindex_prefs_1'", -1, &st,
+            nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) root = std::to_string(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_FALSE(root.empty());
+        // Overwrite the index's page with an empty leaf.
+        const long page = std::stol(root);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * 4096);
+        const char empty_leaf[8] = {0x0a, 0, 0, 0, 0, 0x10, 0, 0};
+        f.write(empty_leaf, sizeof empty_leaf);
+    }
+    const std::string before = read_bytes(path);
+    StoreOpenResult r = open_sqlite_store(path);
+    ASSERT_NE(r.store, nullptr) << r.error;
+    ASSERT_NE(r.moved_aside_to, "") << r.error;
+    EXPECT_EQ(read_bytes(r.moved_aside_to), before);
+    EXPECT_EQ(r.store->get_int("money"), 500);
+    EXPECT_EQ(r.store->get_int("dna"), 3);
+    r.store->set_int("money", 7);
+    r.store.reset();
+    StoreOpenResult again = open_sqlite_store(path);
+    ASSERT_NE(again.store, nullptr);
+    EXPECT_EQ(again.error, "");
+    EXPECT_EQ(again.store->get_int("money"), 7);
+}
+
 // A group of writes killed in the middle leaves none of them; one that ended leaves all.
 TEST(PrefsSafety, GroupOfWritesIsAllOrNothingThroughAKill) {
     TempDir dir;

@@ -346,16 +346,19 @@ bool check_schema(Attempt& a) {
     return true;
 }
 
-// Opens the file read-only and reads what it holds, for a store kept in memory beside it.
-bool read_only_copy(const std::string& path, Attempt& a) {
+// Opens the file read-only and reads what it holds, for a store kept in memory beside it, or, with
+// `salvage`, whatever rows of a damaged file can still be read.
+bool read_only_copy(const std::string& path, Attempt& a, bool salvage = false) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     a.conn.db.reset(raw);
     if (rc != SQLITE_OK) return fail(a, rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     std::string result;
-    if (!query_text(a, "PRAGMA quick_check", result)) return false;
-    if (result != "ok") return fail(a, SQLITE_CORRUPT, "integrity check failed");
+    if (!salvage) {
+        if (!query_text(a, "PRAGMA integrity_check", result)) return false;
+        if (result != "ok") return fail(a, SQLITE_CORRUPT, "integrity check failed");
+    }
     if (!check_schema(a)) return false;
     std::string first;
     std::vector<std::string> tables;
@@ -381,7 +384,9 @@ bool try_open(const std::string& path, Attempt& a) {
         return fail(a, SQLITE_READONLY, "the file is read-only");
     }
     std::string result;
-    if (!query_text(a, "PRAGMA quick_check", result)) return false;
+    // The full check, indexes included: a file whose index disagrees with its table reads well
+    // and then refuses every write. A store holds a few hundred keys; this costs nothing.
+    if (!query_text(a, "PRAGMA integrity_check", result)) return false;
     if (result != "ok") {
         for (char& ch : result) ch = ch == '\n' ? ' ' : ch;
         return fail(a, SQLITE_CORRUPT, "integrity check failed: " + result);
@@ -527,6 +532,11 @@ StoreOpenResult open_sqlite_store(const std::string& path) {
     // still holds the player's progress.
     if (first.kind != Failure::Damaged) return kept_in_memory(path, first.failure);
 
+    // What can still be read of the damaged file goes into the new one.
+    Attempt salvaged;
+    const bool some = read_only_copy(path, salvaged, true) && !salvaged.conn.cache.empty();
+    close_connection(salvaged.conn);
+
     std::string moved_to, why;
     if (!move_aside(path, moved_to, why)) {
         return failed(where + " cannot be used (" + first.failure + ") and " + why);
@@ -546,9 +556,20 @@ StoreOpenResult open_sqlite_store(const std::string& path) {
     }
     fresh.conn.lock = std::move(lock);
     StoreOpenResult r = opened(path, fresh);
+    if (some) {
+        PreferenceGroup all(*r.store);
+        for (const auto& [key, e] : salvaged.conn.cache) {
+            if (e.is_float)
+                r.store->set_float(key, std::bit_cast<float>(e.bits));
+            else
+                r.store->set_int(key, e.bits);
+        }
+    }
     r.error = where + " cannot be used (" + first.failure + "). It was moved to " + moved_to +
-              " (kept, not deleted) and a new, empty store was created in its place; the progress "
-              "saved in the old file is not loaded.";
+              " (kept, not deleted) and a new store was created in its place; " +
+              (some ? std::to_string(salvaged.conn.cache.size()) +
+                          " saved values that could still be read were copied into it."
+                    : std::string("the progress saved in the old file could not be read."));
     r.moved_aside_to = moved_to;
     return r;
 }
