@@ -24,7 +24,7 @@ from rig import hump, smooth
 UPPER, FORE, HAND, FING = 0.30, 0.28, 0.085, 0.075
 SHOULDER = {1: Vector((0.2, 0.06, -0.3)), -1: Vector((-0.2, 0.08, -0.3))}
 GRIP_R = Vector((-0.16, -0.30, -0.22))      # right hand's palm, on the gun's grip
-GRIP_L = Vector((-0.125, -0.5, -0.23))      # left hand under the barrel
+GRIP_L = Vector((-0.14, -0.5, -0.24))       # left hand under the barrel
 
 
 def _bones():
@@ -256,7 +256,7 @@ def hold(t=0.0, off_r=None, off_l=None, tilt=0.0, lift=0.0, roll=0.0):
     # The left hand under the handguard: palm up and turned toward the gun, the fingers round
     # its far side, the back of the hand toward the eye.
     lf = rot @ Vector((-0.7, -1, 0.05))
-    l = HandGoal(place(GRIP_L + Vector((0.02, 0.06, -0.02))) + offl, lf,
+    l = HandGoal(place(GRIP_L + Vector((0.015, 0.06, -0.02))) + offl, lf,
                  rot @ Vector((-0.45, 0.2, 1)), Vector((0.8, 0.2, -1)), curl=45, tip=45, thumb=25)
     return {-1: r, 1: l}
 

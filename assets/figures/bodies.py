@@ -280,7 +280,11 @@ def human(b, p, bones, look):
                            r=limb * build.get("thigh", 1.0), jag=trousers.get("jag", 0.0))
     for extra in look.get("extras", []):
         extra(b, p, bones, k)
-    _stains(b, look.get("stains", []))
+    stains = list(look.get("stains", []))
+    for side in look.get("stump", {}):  # the torn end of a missing forearm, bloody
+        el = [x for x in bones if x[0] == "forearm" + (".L" if side > 0 else ".R")][0][2]
+        stains.append((el, 0.07 * k, P.BLOOD_DARK, 1.0))
+    _stains(b, stains)
     if look.get("hair"):
         _hair(b, p, k, look["hair"])
     return b
@@ -563,6 +567,10 @@ def foxy(b, p, bones, look):
         b.loft(st, seg=10, cap0=False, cap1=0.006 * k, tag="snout")
     b.blob((0, -0.25 * k * hs, mz + 0.008 * k), (0.013 * k, 0.012 * k, 0.011 * k), {"head": 1.0},
            dark, seg=6, rings=4)
+    for s in (-1, 1):  # white cheek ruffs
+        b.blob((s * 0.05 * k * hs, -0.045 * k * hs, hb + 0.2 * p.head),
+               (0.02 * k * hs, 0.03 * k * hs, 0.03 * k * hs), {"head": 0.7, "jaw": 0.3}, white,
+               seg=8, rings=5, tag="fur")
     for s in (-1, 1):
         b.blob((s * 0.04 * k * hs, -0.075 * k * hs, hb + 0.48 * p.head),
                (0.013 * k * hs, 0.01 * k * hs, 0.009 * k * hs), {"head": 1.0}, (1, 1, 1), seg=8,
