@@ -28,11 +28,6 @@ def read_glb(path):
     return doc, binary
 
 
-def accessor_max(doc, binary, index):
-    acc = doc["accessors"][index]
-    return acc.get("max")
-
-
 def triangles(doc, mesh):
     n = 0
     for prim in mesh["primitives"]:

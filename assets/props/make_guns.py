@@ -17,7 +17,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bpy  # noqa: E402
 
 import kit as K  # noqa: E402
-from kit import P  # noqa: E402
 
 import materials as M  # noqa: E402
 import palette as C  # noqa: E402
@@ -128,14 +127,12 @@ def make_knife():
     edge = [(0.03, -0.011), (0.12, -0.013), (0.2, -0.0095), (0.232, 0.004), (0.2, -0.016),
             (0.12, -0.02), (0.03, -0.016)]
     parts.append(K.prism("edge", edge, 0.0018, C.BLADE_EDGE, bone="root"))
-    spine = [(0.04, 0.012), (0.12, 0.012), (0.12, 0.016), (0.04, 0.016)]
     teeth = []
     for i in range(6):
         f = 0.045 + i * 0.013
         teeth += [(f, 0.012), (f + 0.0065, 0.0175), (f + 0.013, 0.012)]
     parts.append(K.prism("spine", [(0.04, 0.008)] + teeth + [(0.123, 0.008)], 0.003,
                          C.BLADE_STEEL, bone="root"))
-    del spine
     parts.append(K.box("guard", (0.008, -0.03, -0.011), (0.02, 0.024, 0.011), C.GUN_METAL,
                        bevel=0.002, bone="root"))
     handle = [(-0.1, 0.012), (0.008, 0.014), (0.008, -0.016), (-0.02, -0.02), (-0.035, -0.014),

@@ -21,7 +21,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bmesh  # noqa: E402
-import bpy  # noqa: E402,F401
 
 import kit as K  # noqa: E402
 from kit import P  # noqa: E402
