@@ -1,6 +1,8 @@
 // Frames of 10 and 200 animated zombies drawn in a real window (run it under Xvfb when there is
 // no display: xvfb-run -a build/zdays_render_bench). Reports the CPU time of a frame (collect,
 // animate, draw, finish) and the draw calls it issued: the calls stay the same from 10 to 200.
+// Under Mesa's software renderer the GPU's vertex work runs on the calling thread and is counted
+// as CPU time; BM_CollectAnimatedZombies is the game's own CPU share.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,14 +22,19 @@ void horde(Engine& engine, int count) {
     gm.shape = MeshShape::Plane;
     gm.size = {200, 1, 200};
     SceneObject& cam = scene.create("cam");
-    cam.set_position({0, 6, -14});
+    cam.set_position({0, 6, -8});
     cam.set_rotation(Quat::euler(18, 0, 0));
     cam.add<Camera>();
     const char* builds[] = {"zombie_a", "zombie_b", "zombie_c"};
     for (int i = 0; i < count; ++i) {
+        // Two hundred stand on 20 x 10 places; ten stand on places picked among them so that
+        // every build is seen both near and far (beyond the distant level of detail's range),
+        // as in the crowd.
+        static const int kTen[] = {9, 10, 11, 49, 50, 51, 189, 190, 191, 100};
+        const int slot = count == 10 ? kTen[i] : i % 200;
         SceneObject& z = scene.create("zombie");
         z.set_position(
-            {static_cast<float>(i % 20) * 1.2f - 12, 0, static_cast<float>(i / 20) * 1.5f});
+            {static_cast<float>(slot % 20) * 1.2f - 12, 0, static_cast<float>(slot / 20) * 2.5f});
         z.set_rotation(Quat::euler(0, 180, 0));
         auto& s = z.add<SkinnedMesh>();
         s.mesh = builds[i % 3];

@@ -78,6 +78,15 @@ TEST(ModelContent, EveryModelFileLoads) {
         for (const Clip& c : m->clips) EXPECT_GT(c.duration, 0) << f.path() << " " << c.name;
     }
     EXPECT_GT(n, 0) << "no models under " << content_dir() << "/models";
+    // Every distant level of detail fits its model's skin.
+    ModelLibrary lib(content_dir() + "/models");
+    for (const auto& f : fs::directory_iterator(content_dir() + "/models")) {
+        const std::string stem = f.path().stem().string();
+        if (stem.size() < 5 || stem.substr(stem.size() - 4) != "_lod") continue;
+        const Model* full = lib.get(stem.substr(0, stem.size() - 4));
+        ASSERT_TRUE(full) << stem << " has no full model";
+        EXPECT_TRUE(lib.lod_of(*full)) << stem << " does not fit " << full->name << "'s skin";
+    }
 }
 
 TEST(ModelContent, EveryModelAndClipTheContentNamesExists) {

@@ -179,5 +179,24 @@ TEST_F(DesktopSceneCollect, VariantsSpreadTheBuildsOverTheFiguresAndStayPut) {
         EXPECT_EQ(again.models[i].model, f.models[i].model) << "a figure keeps its build";
 }
 
+TEST_F(DesktopSceneCollect, DistantFiguresWearTheirLevelOfDetailPosedAlike) {
+    camera("eye", 0, 60).set_position({0, 1.6f, 0});
+    SceneObject& near = scene->create("near");
+    near.set_position({0, 0, 5});
+    near.add<SkinnedMesh>().mesh = "zombie_a";
+    SceneObject& far = scene->create("far");
+    far.set_position({0, 0, 40});
+    far.add<SkinnedMesh>().mesh = "zombie_a";
+    scene->flush_creations();
+    gfx::FrameScene f = collect();
+    ASSERT_EQ(f.models.size(), 2u);
+    EXPECT_EQ(f.models[0].model->name, "zombie_a");
+    EXPECT_EQ(f.models[1].model->name, "zombie_a_lod");
+    EXPECT_EQ(f.models[1].model->skin_joints.size(), f.models[0].model->skin_joints.size());
+    // Both play the same clip from the same rules: only the mesh differs.
+    ASSERT_TRUE(f.models[0].clip && f.models[1].clip);
+    EXPECT_EQ(f.models[0].clip->name, f.models[1].clip->name);
+}
+
 }  // namespace
 }  // namespace zd

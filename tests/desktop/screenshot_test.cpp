@@ -197,7 +197,9 @@ TEST_F(DesktopScreenshot, DrawCallsDoNotGrowWithTheHorde) {
     auto spawn = [&](int n) {
         for (int i = 0; i < n; ++i) {
             SceneObject& z = scene->create("zombie");
-            z.set_position({static_cast<float>(i % 20) - 10, 0, 6 + static_cast<float>(i / 20)});
+            // All within the distant level of detail's range: one model, one call.
+            z.set_position(
+                {static_cast<float>(i % 20) * 0.8f - 8, 0, 4 + static_cast<float>(i / 20) * 0.5f});
             z.add<SkinnedMesh>().material.color = {0.35f, 0.5f, 0.3f, 1};
             auto& a = z.add<AnimationController>();
             a.rig = "zombie";

@@ -84,9 +84,10 @@ ModelLibrary& SceneCollector::models() {
 }
 
 void SceneCollector::add_model(FrameScene& out, const SceneObject& o, const Model& m,
-                               const Mat4& world, float rim, float dt, bool preview) {
+                               const Mat4& world, float rim, float dt, bool preview,
+                               const Model* shown) {
     ModelInstance mi;
-    mi.model = &m;
+    mi.model = shown ? shown : &m;
     mi.world = world;
     mi.rim = rim;
     mi.object = &o;
@@ -235,7 +236,10 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                           true);
                 continue;
             }
-            add_model(out, *o, *model, world * pose_matrix({}, Quat{}, {k, k, k}), skin->rim, dt);
+            const Vec3 at = o->position() + ahead(o);
+            const Model* far = distance(at, out.eye) > lod_distance ? lib.lod_of(*model) : nullptr;
+            add_model(out, *o, *model, world * pose_matrix({}, Quat{}, {k, k, k}), skin->rim, dt,
+                      false, far);
             continue;
         }
         add_placeholder(out, world, *skin);

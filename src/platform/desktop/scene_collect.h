@@ -82,14 +82,17 @@ class SceneCollector {
     // that far along their velocity so motion stays smooth when frames and physics steps
     // do not line up.
     void collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead = 0);
+    // Figures further from the eye than this are drawn with their distant level of detail.
+    float lod_distance = 16;
     // The models to draw with (shared so a new collector keeps the loaded ones); by default the
     // game's content/models.
     void use_models(std::shared_ptr<ModelLibrary> library) { library_ = std::move(library); }
     ModelLibrary& models();
 
   private:
+    // Poses `m` and draws it, or `shown` (a level of detail with the same skin) in its place.
     void add_model(FrameScene& out, const SceneObject& o, const Model& m, const Mat4& world,
-                   float rim, float dt, bool preview = false);
+                   float rim, float dt, bool preview = false, const Model* shown = nullptr);
     const Scene* scene_ = nullptr;
     std::shared_ptr<ModelLibrary> library_;
     ClipTable clips_;

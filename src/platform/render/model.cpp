@@ -593,6 +593,24 @@ const Model* ModelLibrary::get(const std::string& name) {
     return (models_[name] = std::move(m)).get();
 }
 
+const Model* ModelLibrary::lod_of(const Model& model) {
+    if (auto it = lods_.find(&model); it != lods_.end()) return it->second;
+    const Model* lod = nullptr;
+    const std::string name = model.name + "_lod";
+    if (model.skinned() && has_file(name)) {
+        lod = get(name);
+        bool same = lod && lod->skin_joints.size() == model.skin_joints.size();
+        for (size_t k = 0; same && k < model.skin_joints.size(); ++k)
+            same = lod->nodes[lod->skin_joints[k]].name == model.nodes[model.skin_joints[k]].name;
+        if (lod && !same) {
+            report_error("model: " + lod->file + ": its skin differs from " + model.file +
+                         "'s; it is not used as the distant level of detail");
+            lod = nullptr;
+        }
+    }
+    return lods_[&model] = lod;
+}
+
 std::string ModelLibrary::error(const std::string& name) const {
     auto it = errors_.find(name);
     return it == errors_.end() ? std::string() : it->second;

@@ -103,6 +103,9 @@ class ModelLibrary {
     explicit ModelLibrary(std::string folder = default_folder());
     // The model `name` (content/models/<name>.glb), or null.
     const Model* get(const std::string& name);
+    // The distant level of detail of a skinned model, <name>_lod.glb, when there is one with the
+    // same skin (so the same skin matrices pose it); null otherwise, and nothing reported.
+    const Model* lod_of(const Model& model);
     // Whether a file exists for `name`, without loading it.
     bool has_file(const std::string& name) const;
     // The error of the last failed load of `name`, empty if none.
@@ -115,6 +118,7 @@ class ModelLibrary {
     std::string folder_;
     std::map<std::string, std::unique_ptr<Model>> models_;
     std::map<std::string, std::string> errors_;
+    std::map<const Model*, const Model*> lods_;
 };
 
 }  // namespace zd
