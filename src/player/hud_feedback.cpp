@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "player/mobile_control.h"
 #include "run/endgame.h"
+#include "run/spawn_re.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/inventory.h"
 #include "weapons/targets.h"
@@ -57,6 +58,25 @@ void hud_feedback::update() {
     update_crosshair(*f, dt);
     update_marks(*f, dt);
     update_damage(*f, dt);
+    update_objective(*f);
+}
+
+void hud_feedback::update_objective(UiCombatFeedback& f) {
+    f.objective = false;
+    Player* p = Player::instance;
+    if (!p || !spawn_re::instance) return;
+    const Vec3 at = p->object().position();
+    const SceneObject* best = nullptr;
+    float best_d = 1e18f;
+    for (const SceneObject* c : spawn_re::instance->placed_cases()) {
+        if (!exists(c) || !c->active_in_hierarchy()) continue;
+        Vec3 d = c->position() - at;
+        float dist = d.x * d.x + d.z * d.z;
+        if (dist < best_d) best_d = dist, best = c;
+    }
+    if (!best) return;
+    f.objective = true;
+    f.objective_bearing = bearing(p->object().forward(), best->position() - at);
 }
 
 void hud_feedback::update_crosshair(UiCombatFeedback& f, float dt) {

@@ -2,7 +2,8 @@
 // the player can tell happened. The crosshair opens with the held gun's recoil and closes again
 // when the shooting stops (a dot with the knife, hidden behind a scope); a hit mark when the run's
 // damage tally grows and a kill mark when its kill tallies do; the direction of the nearest enemy
-// when the player loses health; a vignette that deepens as health runs low. It reads and changes
+// when the player loses health; a vignette that deepens as health runs low; an arrow toward the
+// supply case while one waits to be picked up. It reads and changes
 // no rule of the game.
 #pragma once
 
@@ -32,6 +33,7 @@ class hud_feedback : public Behaviour {
     void update_crosshair(UiCombatFeedback& f, float dt);
     void update_marks(UiCombatFeedback& f, float dt);
     void update_damage(UiCombatFeedback& f, float dt);
+    void update_objective(UiCombatFeedback& f);
 
     int last_dmg_ = 0, last_kills_ = 0;
     float last_hp_ = -1;

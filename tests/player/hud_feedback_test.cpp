@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "bot/launch_aids.h"
 #include "game/game_behaviours.h"
 #include "platform/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
 #include "player/player_fixture.h"
 #include "run/endgame.h"
+#include "run/spawn_re.h"
 #include "weapons/inventory.h"
 
 namespace zd::test {
@@ -115,6 +117,37 @@ TEST_F(HudFeedbackYard, TheCrosshairOpensWhileFiringAndSettles) {
     mobile_control::is_mobile_fire = false;
     run(1.5f);
     EXPECT_NEAR(f->spread, rest, 0.5f);
+}
+
+TEST(HudFeedbackRest, AnArrowPointsToTheSupplyCaseWhileItWaits) {
+    Engine engine;
+    ASSERT_GT(register_game_scenes(engine), 0);
+    GameSetup aids;
+    aids.auto_turret = true;  // clears the days quickly, so the rest and its case come
+    install_launch_aids(engine, aids);
+    ASSERT_TRUE(engine.load_scene_now("yard"));
+    engine.frame(0.02f);
+    Scene& s = *engine.scene();
+    auto* f = s.find("Canvas/run_hud/combat_feedback")->get<UiCombatFeedback>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->objective) << "no case before the first rest";
+    bool seen = false;
+    for (int i = 0; i < 50 * 240 && !seen; ++i) {
+        engine.frame(0.02f);
+        if (!f->objective) continue;
+        seen = true;
+        // The arrow's bearing is the case's direction from where the player looks.
+        const SceneObject* c = nullptr;
+        for (const SceneObject* k : spawn_re::instance->placed_cases())
+            if (exists(k) && k->active_in_hierarchy()) c = k;
+        ASSERT_NE(c, nullptr);
+        const SceneObject& p = Player::instance->object();
+        const Vec3 to = c->position() - p.position();
+        const float side = to.x * p.right().x + to.z * p.right().z;
+        const float ahead = to.x * p.forward().x + to.z * p.forward().z;
+        EXPECT_NEAR(f->objective_bearing, std::atan2(side, ahead) * 57.29578f, 1.0f);
+    }
+    EXPECT_TRUE(seen) << "no supply case came in four minutes of the yard";
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback
         cross(7 * s, 14 * s, IM_COL32(255, 255, 255, static_cast<int>(230 * f.hit)), 2.5f * s);
     if (f.kill > 0)
         cross(9 * s, 20 * s, IM_COL32(230, 40, 30, static_cast<int>(255 * f.kill)), 3.5f * s);
+    // The way to the objective: a gold arrow on a wide ring, pointing out along its bearing.
+    if (f.objective) {
+        const float ring = std::min(b.w, b.h) * 0.36f, a = f.objective_bearing / 180.0f * kPi;
+        const ImVec2 dir(std::sin(a), -std::cos(a)), side(-dir.y, dir.x);
+        const ImVec2 tip(c.x + dir.x * (ring + 14 * s), c.y + dir.y * (ring + 14 * s));
+        const ImVec2 base(c.x + dir.x * ring, c.y + dir.y * ring);
+        const ImVec2 l(base.x + side.x * 11 * s, base.y + side.y * 11 * s);
+        const ImVec2 r2(base.x - side.x * 11 * s, base.y - side.y * 11 * s);
+        dl.AddTriangleFilled(l, tip, r2, IM_COL32(0, 0, 0, 140));
+        dl.AddTriangle(l, tip, r2, IM_COL32(0, 0, 0, 160), 3 * s);
+        dl.AddTriangleFilled(l, tip, r2, IM_COL32(245, 195, 70, 235));
+    }
     // Where the blows came from: arcs around the centre, straight ahead at the top.
     const float r = std::min(b.w, b.h) * 0.28f;
     for (const UiCombatFeedback::Damage& d : f.damage) {

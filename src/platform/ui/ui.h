@@ -67,7 +67,7 @@ class UiRadar : public Component {
 // four ticks stand `spread` reference pixels from the centre (a dot while `dot` is set), a hit
 // mark and a kill mark of the given strength (1 just after, fading to 0), the directions damage
 // came from as bearings (degrees clockwise from straight ahead) with their strength, and a
-// low-health vignette of `low_health` (0 none, 1 full).
+// low-health vignette of `low_health` (0 none, 1 full), and an arrow toward an objective.
 class UiCombatFeedback : public Component {
   public:
     bool crosshair = true;
@@ -80,6 +80,9 @@ class UiCombatFeedback : public Component {
     };
     std::vector<Damage> damage;
     float low_health = 0;
+    // A gold arrow around the view's centre toward something to go to (the supply case).
+    bool objective = false;
+    float objective_bearing = 0;
 };
 
 class UiButton : public Component {
