@@ -11,8 +11,9 @@ namespace zd {
 
 class AnimationController : public Component {
   public:
-    // The kind of figure this controller poses: "zombie", "boss", "police", "player_arms",
-    // "camera", "hud"... The renderer chooses the procedural poses by it.
+    // The kind of figure this controller poses ("zombie", "boss", "police", "player_arms"...): the
+    // renderer chooses a figure's poses and clips by it. What the view does with a controller's
+    // parameters otherwise is said by components (ScreenFlash, CameraMotion in render.h).
     std::string rig;
 
     void set_bool(const std::string& name, bool value) { bools_[name] = value; }
