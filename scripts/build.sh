@@ -16,5 +16,5 @@ if [ ! -f "$build/build.ninja" ] || [ -n "${ZDAYS_CMAKE_ARGS:-}" ] || [ -n "${ZD
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-echo "zdays: building in $build/ (the first build takes a minute or two; later ones only redo what changed)" >&2
+echo "zdays: building in $build/ (the first build takes a few minutes; later ones only redo what changed)" >&2
 cmake --build "$build" "${targets[@]}"

@@ -173,6 +173,21 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
         "--touch-controls", o.touch_controls,
         "Window: 'fade' (the on-screen controls fade out after a few seconds without a touch and "
         "come back at the next one; the default) or 'always' (they stay); remembered");
+    // What each value is, as --help shows it.
+    const std::pair<const char*, const char*> value_names[] = {{"--scene", "NAME"},
+                                                               {"--seconds", "S"},
+                                                               {"--frames", "N"},
+                                                               {"--dt", "D"},
+                                                               {"--seed", "N"},
+                                                               {"--prefs", "FILE"},
+                                                               {"--log", "FILE"},
+                                                               {"--screenshot", "FILE.png"},
+                                                               {"--size", "WxH"},
+                                                               {"--bindings", "FILE"},
+                                                               {"--record-audio", "FILE.wav"},
+                                                               {"--touch-controls", "MODE"}};
+    for (const auto& [flag, value] : value_names)
+        if (CLI::Option* opt = app.get_option_no_throw(flag)) opt->type_name(value);
     try {
         app.parse(argc, argv);
         check_options(f, o);
