@@ -67,6 +67,8 @@ def _head_human(b, p, bones, k, skin, face=None, eyes=True, eye_r=0.013, glow=Tr
             b.w[i] = {"jaw": jw, "head": 1 - jw}
         if front > 0.55 and 0.13 < zf < 0.2:
             b.col[i] = C.LIPS_DARK
+        elif glow and front > 0.7 and 0.2 <= zf < 0.24:  # a zombie bares its teeth
+            b.col[i] = C.TEETH
     # Nose and ears.
     b.blob((0, -0.1 * k * hs * face.get("nose_f", 1.0), hb + 0.34 * p.head),
            (0.013 * k * hs, 0.018 * k * hs, 0.024 * k * hs), {"head": 1.0}, skin, seg=6, rings=4)

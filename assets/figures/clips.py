@@ -174,7 +174,7 @@ def bite(m, variant):
         if variant == 0:      # both hands grab, the head lunges in
             wind = merge({"spine": (-12, 0, 0), "head": (-10, 0, 0)},
                          arm(1, forward=50, out=30, elbow=60), arm(-1, forward=50, out=30, elbow=60))
-            strike = merge({"spine": (30, 0, 0), "chest": (8, 0, 0), "head": (-5, 0, 0),
+            strike = merge({"spine": (30, 0, 0), "chest": (8, 0, 0), "head": (-30, 0, 0),
                             "hips_loc": (0, -0.12, -0.03)},
                            arm(1, forward=95, out=-8, elbow=10, fingers=50),
                            arm(-1, forward=95, out=-8, elbow=10, fingers=50),
@@ -191,8 +191,8 @@ def bite(m, variant):
         else:                 # a lunge with the teeth, arms flung back
             wind = merge({"spine": (-15, 0, 0), "neck": (-10, 0, 0), "head": (-15, 0, 0)},
                          arm(1, forward=-10, out=20), arm(-1, forward=-10, out=20))
-            strike = merge({"spine": (38, 0, 0), "chest": (10, 0, 0), "neck": (15, 0, 0),
-                            "head": (-20, 0, 0), "hips_loc": (0, -0.15, -0.05)},
+            strike = merge({"spine": (38, 0, 0), "chest": (10, 0, 0), "neck": (-5, 0, 0),
+                            "head": (-40, 0, 0), "hips_loc": (0, -0.15, -0.05)},
                            arm(1, forward=-40, out=25, elbow=20), arm(-1, forward=-40, out=25,
                                                                        elbow=20),
                            leg(1, lift=30, knee=40), leg(-1, lift=-20, knee=15))

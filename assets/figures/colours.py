@@ -17,3 +17,4 @@ GORILLA_FUR_LIT = srgb("#645b55")  # the gorilla's fur, lifted so it reads at ni
 GORILLA_SILVER = srgb("#8d8984")   # the silvered saddle of its back
 GORILLA_MUZZLE = srgb("#4a4440")
 EYE_WHITE = srgb("#b8b4a8")        # the police's eyes: alive, not glowing
+TEETH = srgb("#a89d7c")
