@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "audio/Music_ingame_manager.h"
@@ -121,7 +122,8 @@ void gamemanager::check_score() {
 
 // Shown, with one voice cue, once the quota is out and at most 30 % of it is alive.
 void gamemanager::check_turnon_map() {
-    const int threshold = quantity * 30 / 100;
+    // In 64 bits: a content quota near the int limit must not overflow.
+    const int64_t threshold = int64_t{quantity} * 30 / 100;
     if (curr_quantity > threshold || is_spawn) {
         if (gameobject_map) gameobject_map->set_active(false);
         is_turn_map = false;
