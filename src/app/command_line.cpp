@@ -112,6 +112,9 @@ void check_options(const Flags& f, Options& o) {
                "takes 'fade' (the on-screen controls fade out a few seconds after the last touch) "
                "or 'always' (they stay); got " +
                    in_quotes(o.touch_controls));
+    if (!o.lang.empty() && o.lang != "vi" && o.lang != "en")
+        refuse("--lang", "takes 'vi' (the game's own Vietnamese texts) or 'en' (English); got " +
+                             in_quotes(o.lang));
     if (f.seconds.given() && f.frames.given())
         refuse("--frames", "and --seconds both say when to stop; give only one of them");
     if (o.headless) {
@@ -134,7 +137,7 @@ void check_options(const Flags& f, Options& o) {
 std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
     CLI::App app{
         "ZDays - survive the nights. Runs in a window, or headless for tests and bots.\n"
-        "The game's texts are in Vietnamese."};
+        "The game's texts are in Vietnamese; --lang en or the settings show them in English."};
     app.set_version_flag("--version", std::string("zdays ") + version());
     Flags f;
     app.add_flag("--headless", o.headless,
@@ -173,6 +176,9 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
         "--touch-controls", o.touch_controls,
         "Window: 'fade' (the on-screen controls fade out after a few seconds without a touch and "
         "come back at the next one; the default) or 'always' (they stay); remembered");
+    app.add_option("--lang", o.lang,
+                   "Show the texts in 'vi' (Vietnamese, the game's own) or 'en' (English) for "
+                   "this launch (default: as chosen in the settings)");
     // What each value is, as --help shows it.
     const std::pair<const char*, const char*> value_names[] = {{"--scene", "NAME"},
                                                                {"--seconds", "S"},
@@ -185,7 +191,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
                                                                {"--size", "WxH"},
                                                                {"--bindings", "FILE"},
                                                                {"--record-audio", "FILE.wav"},
-                                                               {"--touch-controls", "MODE"}};
+                                                               {"--touch-controls", "MODE"},
+                                                               {"--lang", "LANG"}};
     for (const auto& [flag, value] : value_names)
         if (CLI::Option* opt = app.get_option_no_throw(flag)) opt->type_name(value);
     try {

@@ -30,6 +30,7 @@ struct Options {
     std::string bindings;        // window: a file of key bindings
     std::string record_audio;    // write what the mixer plays to this WAV file (window or headless)
     std::string touch_controls;  // window: "fade" or "always", remembered; empty: as last set
+    std::string lang;            // "vi" or "en" for this launch; empty: as the options say
 
     // A headless run with no end given plays this many game seconds.
     static constexpr double kDefaultHeadlessSeconds = 10;

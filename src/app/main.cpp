@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
     }
 
     zd::register_game_scenes(engine);
+    if (!o.lang.empty()) {
+        std::string error;
+        if (!engine.language.choose(o.lang, zd::content_dir(), error)) zd::report_error(error);
+    }
     // The launch aids asked for on the command line, and no others.
     if (o.bot) zd::install_bot(engine);
     if (o.auto_turret) zd::install_auto_turret(engine);

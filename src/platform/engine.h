@@ -16,6 +16,7 @@
 #include "platform/audio/audio.h"
 #include "platform/clock.h"
 #include "platform/input/input.h"
+#include "platform/lang/catalogue.h"
 #include "platform/log.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/random.h"
@@ -41,6 +42,7 @@ class Engine {
     InputState input;
     RenderSettings render;
     AppServices app;
+    Language language;  // what the frontends draw for the game's texts
     PreferenceStore& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<PreferenceStore> p);
 

@@ -1,6 +1,9 @@
 #include "platform/desktop/quit_prompt.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/engine.h"
 
 namespace zd {
 
@@ -43,7 +46,9 @@ void QuitPrompt::draw(ImDrawList& dl, ImFont* font, float width, float height) c
     auto rect = [&](const UiBox& r, ImU32 fill) {
         dl.AddRectFilled({r.x, r.y}, {r.x + r.w, r.y + r.h}, fill, 10 * s);
     };
-    auto centred = [&](const UiBox& r, const char* text, float size) {
+    auto centred = [&](const UiBox& r, const char* vi, float size) {
+        const std::string shown = has_engine() ? engine().language.shown(vi) : std::string(vi);
+        const char* text = shown.c_str();
         ImVec2 t = font->CalcTextSizeA(size, 1e9f, 0, text);
         dl.AddText(font, size, {r.x + (r.w - t.x) * 0.5f, r.y + (r.h - t.y) * 0.5f},
                    IM_COL32(255, 255, 255, 255), text);

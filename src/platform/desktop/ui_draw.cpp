@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/input/input.h"
 
 namespace zd {
 
 namespace {
+
+// The game writes its texts in Vietnamese; the player's language is chosen where they are drawn.
+std::string shown(const std::string& text) {
+    return has_engine() ? engine().language.shown(text) : text;
+}
 
 constexpr float kFontPixels = 40;  // the size other drawing code measures with
 constexpr float kFontSizes[] = {11, 14, 18, 24, 32, 40, 56, 80};
@@ -307,15 +313,15 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
                 2);
             UiBox inner{b.x + 8 * s, b.y, b.w - 16 * s, b.h};
             bool empty = field->text.empty();
-            std::string shown = empty ? field->placeholder : field->text;
-            if (focused == field && std::fmod(time, 1.0f) < 0.5f) shown += "|";
-            draw_text(dl, inner, shown, b.h * 0.55f,
+            std::string text = empty ? shown(field->placeholder) : field->text;
+            if (focused == field && std::fmod(time, 1.0f) < 0.5f) text += "|";
+            draw_text(dl, inner, text, b.h * 0.55f,
                       empty ? IM_COL32(150, 150, 160, 200) : IM_COL32(240, 240, 240, 255), 0);
         }
         if (auto* t = o.get<UiText>()) {
             Color c = t->color;
             c.a = std::min(c.a, 1.0f);
-            draw_text(dl, b, t->text, t->font_size * s, to_u32(c, alpha, shade),
+            draw_text(dl, b, shown(t->text), t->font_size * s, to_u32(c, alpha, shade),
                       t->align == TextAlign::Left     ? 0
                       : t->align == TextAlign::Center ? 1
                                                       : 2);

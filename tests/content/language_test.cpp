@@ -1,0 +1,200 @@
+// The English texts: the catalogue's rules, and a twin for every text the game shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "menu/gun_sheet.h"
+#include "platform/lang/catalogue.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const TextCatalogue& english() {
+    static const TextCatalogue c = [] {
+        TextCatalogue c;
+        std::string error;
+        EXPECT_TRUE(c.load_file(std::string(ZDAYS_CONTENT_DIR) + "/lang/en.json", error)) << error;
+        return c;
+    }();
+    return c;
+}
+
+bool has_letter(const std::string& s) {
+    for (unsigned char ch : s)
+        if (std::isalpha(ch) || ch >= 0x80) return true;
+    return false;
+}
+
+bool plain_english(const std::string& s) {
+    for (unsigned char ch : s)
+        if (ch >= 0x80) return false;
+    return true;
+}
+
+TEST(Catalogue, ComposedTextsFollowTheirPatterns) {
+    struct Case {
+        const char *vi, *en;
+    } cases[] = {
+        {"Ngày 3", "Day 3"},
+        {"Ngày 12", "Day 12"},
+        // The longer pattern wins over "Ngày {n}".
+        {"Ngày tiếp theo sẽ bắt đầu trong: 7", "Next day starts in: 7"},
+        {"Hòm tiếp tế cách bạn: 42m", "Supply crate: 42 m away"},
+        {"Số tiền thu thập:120+12(+10%)", "Money collected: 120 + 12 (+10%)"},
+        {"Sống sót trong:4 ngày", "Survived: 4 days"},
+        {"Zombie tiêu diệt:9", "Zombies killed: 9"},
+        {"Zombie đặc biệt tiêu diệt:2", "Special zombies killed: 2"},
+        {"Độ giật ngang: -2-3", "Horizontal recoil: -2-3"},
+        {"Giá:1500", "Price: 1500"},
+        // Exact texts, and the ones that read the same.
+        {"Chơi", "Play"},
+        {"ak47", "ak47"},
+        // Unknown texts are drawn as they stand; a hole never stays empty.
+        {"Ngày ", "Ngày "},
+        {"something else", "something else"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(english().translate(c.vi), c.en) << c.vi;
+}
+
+TEST(Catalogue, TheGunSheetIsShownLineByLine) {
+    GunStats g;
+    g.max_ammo = 30, g.max_capital_ammo = 120, g.dmg = 25, g.max_hit_time = 2;
+    g.second_fire = 0.1f, g.rate_recoil = 1.5f, g.min_rate_recoil_x = -1, g.max_rate_recoil_x = 1;
+    g.rate_aim = 15;
+    const std::string vi = gun_sheet(g, 10);
+    ASSERT_NE(english().find(vi), nullptr) << vi;
+    const std::string en = english().translate(vi);
+    EXPECT_TRUE(plain_english(en)) << en;
+    EXPECT_NE(en.find("Ammo: 30/120\n"), std::string::npos) << en;
+    EXPECT_NE(en.find("Horizontal recoil: -1-1\n"), std::string::npos) << en;
+    EXPECT_EQ(std::count(vi.begin(), vi.end(), '\n'), std::count(en.begin(), en.end(), '\n'));
+}
+
+TEST(Catalogue, BadFilesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char *json, *says;
+    } cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {"{\"texts\": {\"a\": 1}}", "twin of 'a'"},
+        {"{\"patterns\": [{\"from\": \"x {n}\"}]}", "a pattern must be"},
+        {"{\"patterns\": [{\"from\": \"x {n}\", \"to\": \"y {m}\"}]}", "uses {m}"},
+        {"{\"patterns\": [{\"from\": \"{a}{b}\", \"to\": \"{a}\"}]}", "side by side"},
+        {"{\"text\": {}}", "unknown key 'text'"},
+    };
+    for (const Case& c : cases) {
+        TextCatalogue cat;
+        std::string error;
+        ASSERT_TRUE(cat.load_text("{\"texts\": {\"Chơi\": \"Play\"}}", "ok.json", error));
+        EXPECT_FALSE(cat.load_text(c.json, "bad.json", error)) << c.json;
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(cat.translate("Chơi"), "Play") << "a refused file changed the catalogue";
+    }
+}
+
+TEST(Language, VietnameseShowsTheTextsAsWrittenAndAnUnknownCodeIsRefused) {
+    Language lang;
+    std::string error;
+    EXPECT_EQ(lang.shown("Chơi"), "Chơi");
+    ASSERT_TRUE(lang.choose("en", ZDAYS_CONTENT_DIR, error)) << error;
+    EXPECT_EQ(lang.shown("Chơi"), "Play");
+    EXPECT_FALSE(lang.choose("fr", ZDAYS_CONTENT_DIR, error));
+    EXPECT_NE(error.find("'fr'"), std::string::npos);
+    EXPECT_EQ(lang.code(), "en");
+    EXPECT_FALSE(lang.choose("en", "/nowhere", error));
+    EXPECT_NE(error.find("/nowhere/lang/en.json"), std::string::npos) << error;
+    ASSERT_TRUE(lang.choose("vi", ZDAYS_CONTENT_DIR, error));
+    EXPECT_EQ(lang.shown("Chơi"), "Chơi");
+}
+
+// Every "text" and "placeholder" of every scene file.
+void collect_texts(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if ((it.key() == "text" || it.key() == "placeholder") && it.value().is_string())
+                out.insert(it.value().get<std::string>());
+            collect_texts(it.value(), out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) collect_texts(v, out);
+    }
+}
+
+TEST(EnglishTexts, EverySceneTextHasATwin) {
+    std::set<std::string> texts;
+    for (const auto& f : fs::directory_iterator(fs::path(ZDAYS_CONTENT_DIR) / "scenes")) {
+        if (f.path().extension() != ".json") continue;
+        nlohmann::json j = nlohmann::json::parse(read(f.path()), nullptr, false, true);
+        ASSERT_FALSE(j.is_discarded()) << f.path();
+        collect_texts(j, texts);
+    }
+    ASSERT_GT(texts.size(), 50u);
+    for (const std::string& t : texts) {
+        if (!has_letter(t)) continue;  // numbers and signs read the same
+        const std::string* en = english().find(t);
+        ASSERT_NE(en, nullptr) << "no English twin for the scene text \"" << t << "\"";
+        EXPECT_TRUE(*en == t || plain_english(*en)) << t << " -> " << *en;
+    }
+}
+
+// The Vietnamese string literals of the sources (the texts the behaviours compose), the
+// diagnostic log's lines and comments left out. Each piece between line breaks must be a text of
+// the catalogue or a fixed part of one of its patterns.
+TEST(EnglishTexts, EveryComposedTextHasATwin) {
+    const fs::path src = fs::path(ZDAYS_CONTENT_DIR) / ".." / "src";
+    std::set<std::string> fixed;
+    for (const auto& [vi, en] : english().texts()) fixed.insert(vi);
+    std::vector<std::string> pattern_texts;
+    for (const auto& p : english().patterns()) pattern_texts.push_back(p.from);
+    const std::regex literal("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    int seen = 0;
+    for (const auto& f : fs::recursive_directory_iterator(src)) {
+        const auto ext = f.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::istringstream in(read(f.path()));
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string code = line.substr(0, line.find("//"));
+            if (code.find("debug_log") != std::string::npos ||
+                code.find("log.") != std::string::npos)
+                continue;
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), e; m != e; ++m) {
+                std::string lit = (*m)[1];
+                if (plain_english(lit)) continue;
+                ++seen;
+                // The source's "\n" splits a literal into the lines it is shown as.
+                size_t start = 0;
+                while (start <= lit.size()) {
+                    size_t nl = lit.find("\\n", start);
+                    std::string piece =
+                        lit.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+                    start = nl == std::string::npos ? lit.size() + 1 : nl + 2;
+                    if (!has_letter(piece)) continue;
+                    bool known = fixed.count(piece) > 0;
+                    for (const std::string& p : pattern_texts)
+                        known = known || p.find(piece) != std::string::npos;
+                    EXPECT_TRUE(known) << f.path() << ": \"" << piece
+                                       << "\" has no English twin in content/lang/en.json";
+                }
+            }
+        }
+    }
+    EXPECT_GT(seen, 20) << "the sources' Vietnamese literals were not found";
+}
+
+}  // namespace
+}  // namespace zd
