@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "player/Player.h"
 #include "progress/prefs_keys.h"
+#include "run/saturating.h"
 
 namespace zd {
 
@@ -17,7 +18,8 @@ void batterry::on_trigger_stay(const Contact& c) {
     if (!touched_by_player(c) || !Player::instance) return;
     Player& p = *Player::instance;
     int bonus = prefs().get_int(prefs_keys::power_battery);
-    float charge = p.max_batt * static_cast<float>(power_batt + bonus) / 100.0f;
+    // The sum in 64 bits: a stored bonus near the int limit must not wrap negative.
+    float charge = p.max_batt * static_cast<float>(int64_t{power_batt} + int64_t{bonus}) / 100.0f;
     p.curr_batt += static_cast<float>(trunc_to_int(charge));
     cue_take_resource();
     remove_pickup(*this);

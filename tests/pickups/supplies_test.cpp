@@ -49,11 +49,13 @@ TEST_P(PickupAmmoGain, HeldGunReserveGrowsByTheWholeShareOfItsFullReserve) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shares, PickupAmmoGain,
-    ::testing::Values(AmmoCase{90, 30, 10, 36},     // 90 x 40 / 100
-                      AmmoCase{90, 25, 0, 22},      // 22.5 drops its fraction
-                      AmmoCase{60, 33, 20, 31},     // 31.8
-                      AmmoCase{90, 1, 0, 0},        // multiplication first: 0.9 cartridges
-                      AmmoCase{90, 200, 0, 180}));  // no upper bound on the reserve
+    ::testing::Values(AmmoCase{90, 30, 10, 36},   // 90 x 40 / 100
+                      AmmoCase{90, 25, 0, 22},    // 22.5 drops its fraction
+                      AmmoCase{60, 33, 20, 31},   // 31.8
+                      AmmoCase{90, 1, 0, 0},      // multiplication first: 0.9 cartridges
+                      AmmoCase{90, 200, 0, 180},  // no upper bound on the reserve
+                      // a stored upgrade at the int limit: summed in 64 bits, no wrap
+                      AmmoCase{90, 30, 2147483647, 1932735309}));
 
 TEST(PickupAmmo, OnlyTheHeldGunGains) {
     PickupRig t;
@@ -204,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Bonuses, PickupHealth,
                                            HealthCase{25, 30, 40, 72},    // 750 / 100 = 7
                                            HealthCase{15, 10, 40, 56},    // 150 / 100 = 1
                                            HealthCase{50, 100, 40, 100},  // capped
-                                           HealthCase{30, 0, 99.5f, 100}));
+                                           HealthCase{30, 0, 99.5f, 100},
+                                           // a stored upgrade at the int limit heals, capped
+                                           HealthCase{25, 2147483647, 40, 100}));
 
 TEST(PickupHealth, FullHealthLeavesTheBoxUntilThePlayerIsHurtOnIt) {
     PickupRig t;
@@ -254,6 +258,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PickupResource,
                                            ResourceCase{3, 0, 0, 1, 0}, ResourceCase{4, 0, 0, 0, 1},
                                            ResourceCase{0, 0, 0, 0, 0},
                                            ResourceCase{5, 0, 0, 0, 0}));
+
+TEST(PickupResource, TallyAtTheIntLimitStaysThere) {
+    PickupRig t;
+    endgame::dna = 2147483647;
+    pick_up& r = t.lay<pick_up>();
+    r.index = 4;
+    t.rig.frame();
+    EXPECT_EQ(endgame::dna, 2147483647);
+    endgame::dna = 0;
+}
 
 // ---- every kind --------------------------------------------------------------------------------
 
