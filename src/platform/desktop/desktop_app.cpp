@@ -68,7 +68,7 @@ DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
             if (!session.handle_events()) break;
             session.step(1.0f / 60.0f);
             ++run.frames;
-            run.game_seconds += 1.0 / 60.0;
+            run.game_seconds = static_cast<double>(run.frames) / 60.0;
             if (i + 1 < o.frames) session.present();
         }
         int rc = 0;
