@@ -6,7 +6,10 @@ the gun where the game holds it (engine (0.16, -0.22, 0.3) from the camera, i.e.
 inverse kinematics from hand targets, so every clip is written as where the hands go.
 
 A bone `grip` (child of hand.R, without weights) marks the gun's grip: its head at the grip, its
-axis along the barrel; a loader can hang the weapon on it to follow the hands.
+axis along the barrel; a loader can hang the weapon on it to follow the hands. While the weapon
+hangs still on the camera instead, the clips that hold it (idle, walk, run, jump, fire, aim) keep
+the hands within a centimetre or two of it: the sway and the kick are small, and aiming (a
+narrower view) leaves the hands where they are.
 """
 
 import math
@@ -273,24 +276,24 @@ def clips_for():
 
     def walk(t):
         ph = TAU * t / 1.0
-        return hold(off_r=(0.01 * math.sin(ph), 0, 0.012 * math.sin(2 * ph)), roll=2 * math.sin(ph))
+        return hold(off_r=(0.006 * math.sin(ph), 0, 0.008 * math.sin(2 * ph)), roll=1.5 * math.sin(ph))
     out.append(("walk", 1.0, walk, True))
 
     def run(t):
         ph = TAU * t / 0.66
-        return hold(off_r=(-0.04 + 0.02 * math.sin(ph), 0.04, -0.06 + 0.025 * math.sin(2 * ph)),
-                    tilt=-18, roll=-25 + 4 * math.sin(ph))
+        return hold(off_r=(0.01 * math.sin(ph), 0.005, -0.008 + 0.012 * math.sin(2 * ph)),
+                    tilt=-3, roll=-5 + 3 * math.sin(ph))
     out.append(("run", 0.66, run, True))
 
     def jump(t):
         up = hump(t, 0.0, 0.12, 0.2, 0.45)
         land = hump(t, 0.45, 0.55, 0.6, 0.8)
-        return hold(off_r=(0, 0, 0.04 * up - 0.07 * land), tilt=6 * up - 8 * land)
+        return hold(off_r=(0, 0, 0.015 * up - 0.025 * land), tilt=2 * up - 3 * land)
     out.append(("jump", 0.8, jump, False))
 
     def fire(t):
         k = hump(t, 0.0, 0.025, 0.03, 0.15)
-        return hold(off_r=(0, 0.035 * k, 0.01 * k), tilt=7 * k)
+        return hold(off_r=(0, 0.014 * k, 0.004 * k), tilt=3 * k)
     out.append(("fire", 0.15, fire, False))
 
     def reload(t):
@@ -341,7 +344,7 @@ def clips_for():
 
     def aim(t):
         ph = TAU * t / 2.0
-        return hold(off_r=(0.16 + 0.002 * math.sin(ph), 0.02, 0.08 + 0.002 * math.cos(ph)))
+        return hold(off_r=(0.001 * math.sin(ph), 0, 0.001 * math.cos(ph)))
     out.append(("aim", 2.0, aim, True))
 
     def knife(t, kind):
