@@ -153,6 +153,30 @@ TEST_F(AnimatorTest, RulesFallBackWhenTheModelLacksAClip) {
     EXPECT_EQ(animator.clip()->name, "walk");
 }
 
+TEST_F(AnimatorTest, AWeaponSwapPlaysTheArmsSwapOnceEachTimeTheNumberChanges) {
+    std::string error;
+    auto arms = load_model_glb(test::stick_glb({"idle", "walk", "swap"}), "arms.glb", error);
+    ASSERT_TRUE(arms) << error;
+    anim->rig = "player_arms";
+    anim->set_int("numb_weapon", 1);
+    auto step = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) {
+            engine.frame(0.02f);
+            animator.update(*arms, table.find("arms_skin_0", anim->rig), anim, 0.02f);
+        }
+    };
+    step(0.1f);
+    EXPECT_EQ(playing(), "idle") << "the weapon held at the start is no swap";
+    anim->set_int("numb_weapon", 0);
+    step(0.1f);
+    EXPECT_EQ(playing(), "swap");
+    step(1.2f);
+    EXPECT_EQ(playing(), "idle");
+    anim->set_int("numb_weapon", 0);  // the same number again
+    step(0.1f);
+    EXPECT_EQ(playing(), "idle");
+}
+
 TEST(ClipTable, BadTablesNameTheFileTheRigAndTheRule) {
     struct Case {
         const char* text;
@@ -166,6 +190,8 @@ TEST(ClipTable, BadTablesNameTheFileTheRigAndTheRule) {
         {R"({"zombie": {"actions": [{"play": "bite"}]}})",
          "'zombie' actions[0]: an action needs a 'trigger'"},
         {R"({"zombie": {"states": [{"play": "idle", "loop": true}]}})", "unknown key 'loop'"},
+        {R"({"zombie": {"actions": [{"trigger": "a", "changes": "b", "play": "x"}]}})",
+         "one 'trigger' or one 'changes'"},
         {R"({"zombie": {"fade": -1}})", "'fade' must be a number"},
         {R"({"zombie": {"state": []}})", "'zombie': unknown key 'state'"},
     };

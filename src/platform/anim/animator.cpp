@@ -40,7 +40,8 @@ bool read_names(const Json& j, const char* key, std::vector<std::string>& out, s
 bool read_rule(const Json& j, bool action, ClipRule& r, std::string& why) {
     if (!j.is_object()) return why = "a rule must be an object", false;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"when", "any", "trigger", "play", "range", "hold", "final"};
+        static const char* known[] = {"when", "any",   "trigger", "changes",
+                                      "play", "range", "hold",    "final"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known))
             return why = "unknown key '" + it.key() + "'", false;
@@ -50,9 +51,15 @@ bool read_rule(const Json& j, bool action, ClipRule& r, std::string& why) {
     r.play = j["play"].get<std::string>();
     if (!read_names(j, "when", r.when, why) || !read_names(j, "any", r.any, why)) return false;
     if (action) {
-        if (!j.contains("trigger") || !j["trigger"].is_string())
-            return why = "an action needs a 'trigger'", false;
-        r.trigger = j["trigger"].get<std::string>();
+        if (j.contains("changes")) {
+            if (!j["changes"].is_string() || j.contains("trigger"))
+                return why = "an action has one 'trigger' or one 'changes' (a name)", false;
+            r.changes = j["changes"].get<std::string>();
+        } else if (!j.contains("trigger") || !j["trigger"].is_string()) {
+            return why = "an action needs a 'trigger' or an integer it 'changes'", false;
+        } else {
+            r.trigger = j["trigger"].get<std::string>();
+        }
     }
     std::string head, param, tail;
     const bool has_param = split_param(r.play, head, param, tail);
@@ -249,6 +256,16 @@ void Animator::update(const Model& model, const RigRules* rules, const Animation
     const Clip* action = nullptr;
     if (anim)
         for (const ClipRule& r : rules->actions) {
+            if (!r.changes.empty()) {
+                // An integer parameter taking a new value (a weapon swap) starts it.
+                const int now = anim->get_int(r.changes);
+                auto [it, first] = last_int_.try_emplace(r.changes, now);
+                if (first || it->second == now) continue;
+                it->second = now;
+                if (action || (state && state->is_final) || !r.matches(anim)) continue;
+                action = model.find_clip(r.clip_for(anim));
+                continue;
+            }
             int fired = anim->fired(r.trigger);
             int& seen = seen_[r.trigger];
             if (fired == seen) continue;

@@ -12,7 +12,8 @@
 //       {"any": ["iswalk", "ismove"], "play": "walk"},
 //       {"play": "idle"}],
 //     "actions": [                         one-shots started when a trigger fires
-//       {"trigger": "isatk", "play": "bite_{numb}", "range": [0, 3]}]}
+//       {"trigger": "isatk", "play": "bite_{numb}", "range": [0, 3]},
+//       {"changes": "numb_weapon", "play": "swap"}]}   or an integer takes a new value
 // "{param}" is replaced by the integer parameter, clamped to "range". A rule whose clip the model
 // lacks is passed over. Root motion is not applied: the behaviours move the bodies.
 #pragma once
@@ -30,6 +31,7 @@ struct ClipRule {
     std::vector<std::string> when;  // bools that must all be true
     std::vector<std::string> any;   // bools of which one must be true (if any listed)
     std::string trigger;            // actions: the trigger that starts it
+    std::string changes;            // or: the integer parameter whose new value starts it
     std::string play;               // clip name, may hold one "{param}"
     int low = 0, high = 0;          // the range of the parameter
     bool hold = false, is_final = false;
@@ -84,7 +86,8 @@ class Animator {
     float fade_ = 0.15f, faded_ = 1e9f;
     bool in_action_ = false;
     const Model* model_ = nullptr;
-    std::map<std::string, int> seen_;  // trigger -> firings already answered
+    std::map<std::string, int> seen_;      // trigger -> firings already answered
+    std::map<std::string, int> last_int_;  // integer -> the value last seen
 };
 
 // Samples one clip's channels into the locals (TRS per node) at `time`.
