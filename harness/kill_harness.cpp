@@ -1,6 +1,6 @@
-// The kill harness: a game process buys guns and skills, equips, upgrades, redeems the gift code,
-// deletes all progress and finishes runs, each through the menu's and the results screen's own
-// handlers, on a real store file; it is killed (SIGKILL) at a random moment or right after a
+// The kill harness: a game process buys guns, skills and skins, equips, upgrades, redeems the gift
+// code, deletes all progress and finishes runs, each through the menu's and the results screen's
+// own handlers, on a real store file; it is killed (SIGKILL) at a random moment or right after a
 // write reaches the disk. After every kill the file must open cleanly and hold exactly the
 // progress after some whole number of those actions: each action all or nothing, none twice,
 // nothing bought unpaid, no count negative.
@@ -30,6 +30,7 @@
 #include "menu/manager_money.h"
 #include "menu/shop.h"
 #include "menu/skill_shop.h"
+#include "menu/skin_manager.h"
 #include "menu/up_stat_manager.h"
 #include "platform/engine.h"
 #include "platform/prefs/preference_store.h"
@@ -118,7 +119,7 @@ void play(Engine& e, uint64_t seed, After&& after) {
         manager_money::load_wallet();
         Menu_manager::load_records();
         SceneObject& o = s.create("action");
-        switch (pick(0, 7)) {
+        switch (pick(0, 8)) {
             case 0:
             case 1: {
                 shop& b = o.add<shop>();
@@ -162,6 +163,13 @@ void play(Engine& e, uint64_t seed, After&& after) {
                     st.click_delete();
                 else
                     st.click_checked();
+                break;
+            }
+            case 6: {
+                skin_manager& k = o.add<skin_manager>();
+                k.price = {0, 500, 1000, 1500, 2000};
+                skin_manager::numberchac = pick(0, 4);
+                k.click_buyskin();
                 break;
             }
             default: {
