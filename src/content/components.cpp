@@ -1,5 +1,6 @@
 // The components an object description may carry (content/FORMAT.md, "An object"), and the
 // handler bindings of its controls.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/render/effects.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/nav_agent.h"
 #include "platform/ui/ui.h"
@@ -130,6 +132,22 @@ void read_light(ObjectBuilder& b, const Json& j, SceneObject& o) {
     s.done();
 }
 
+void read_particles(ObjectBuilder& b, const Json& j, SceneObject& o) {
+    Section s(j, b.at, "particles");
+    int kind = s.choice(
+        "kind", {"flash", "fireball", "smoke", "sparks", "dust", "blood", "debris", "tracer"}, -1);
+    if (kind < 0) s.need("kind");
+    ParticleEffect& p = o.add<ParticleEffect>();
+    p.kind = static_cast<ParticleKind>(kind);
+    p.size = positive(s, "size", p.size);
+    p.color = s.color("color", p.color);
+    p.count = std::max(1, s.integer("count", p.count));
+    p.seconds = positive(s, "seconds", p.seconds);
+    p.speed = at_least_zero(s, "speed", p.speed);
+    p.shake = at_least_zero(s, "shake", p.shake);
+    s.done();
+}
+
 void read_camera(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "camera");
     Camera& c = o.add<Camera>();
@@ -246,6 +264,8 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
         for_each_entry(*v, [&](const Json& e) { read_mesh(*this, e, o); });
     if (const Json* v = s.take("skinned")) read_skinned(*this, *v, o);
     if (const Json* v = s.take("light")) read_light(*this, *v, o);
+    if (const Json* v = s.take("particles"))
+        for_each_entry(*v, [&](const Json& e) { read_particles(*this, e, o); });
     if (const Json* v = s.take("camera")) read_camera(*this, *v, o);
     if (const Json* v = s.take("audio")) read_audio(*this, *v, o);
     if (const Json* v = s.take("animator")) {

@@ -54,6 +54,7 @@ bool Renderer::init(std::string& error) {
         build_program(shaders::kFullscreenVertex, shaders::kGrainFragment, "grain", error);
     if (!mesh_program_ || !sky_program_ || !grain_program_) return false;
     if (!models_.init(error)) return false;
+    if (!effects_.init(error)) return false;
     glGenVertexArrays(1, &empty_vao_);
     for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
         MeshBuffers& m = meshes_[k];
@@ -185,6 +186,10 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     light.night_vision = nv;
     draw_calls_ += models_.draw(f.models, f.joints, light);
     glDisable(GL_CULL_FACE);
+
+    // Effects over the lit scene.
+    draw_calls_ += effects_.draw(
+        f.sprites.sprites(), {f.view_proj, f.eye, f.rotation, rs.fog_color, light.fog_density, nv});
     glDisable(GL_DEPTH_TEST);
 
     if (f.night_vision) {

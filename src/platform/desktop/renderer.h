@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/desktop/effects_renderer.h"
 #include "platform/desktop/gl_api.h"
 #include "platform/desktop/model_renderer.h"
 #include "platform/desktop/scene_collect.h"
@@ -42,6 +43,7 @@ class Renderer {
     GLuint mesh_program_ = 0, sky_program_ = 0, grain_program_ = 0, empty_vao_ = 0;
     int draw_calls_ = 0;
     ModelRenderer models_;
+    EffectsRenderer effects_;
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;

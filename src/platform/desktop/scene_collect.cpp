@@ -122,7 +122,11 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     }
     ++frame_;
     preview_turn_ = std::fmod(preview_turn_ + dt * 40, 360.0f);
+    SpritePool pool = std::move(out.sprites);
     out = FrameScene{};
+    out.sprites = std::move(pool);
+    out.sprites.clear();
+    shakers_.clear();
     const Camera* best = nullptr;
     const AnimationController* cam_anim = nullptr;
     const CameraMotion* motion = nullptr;
@@ -159,9 +163,27 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                     std::max(out.hit_flash, 1 - a->since_trigger(fl->trigger) / fl->seconds);
         if (auto* c = o->get<Camera>(); c && c->enabled && (!best || c->depth > best->depth))
             best = c;
-        if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0) {
-            Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
-                    1};
+        // Effects age from the frame their object shows (again, for pooled objects); a glowing
+        // effect's light fades with it.
+        float glow = -1;
+        for (const auto& comp : o->components()) {
+            auto* e = dynamic_cast<ParticleEffect*>(comp.get());
+            if (!e) continue;
+            const bool fresh = e->seen == 0 || e->seen + 1 != frame_;
+            e->age = fresh ? 0 : e->age + dt;
+            e->seen = frame_;
+            if (fresh) e->seed = ++next_seed_;
+            auto* body = o->get<RigidBody>();
+            const float b = emit_sprites(*e, o->position() + ahead(o), o->rotation(),
+                                         body ? body->velocity() : Vec3{}, out.sprites);
+            if (e->kind == ParticleKind::Flash || e->kind == ParticleKind::Fireball ||
+                e->kind == ParticleKind::Sparks)
+                glow = std::max(glow, b);
+            if (e->shake > 0) shakers_.push_back({o->position(), e});
+        }
+        if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0 && glow != 0) {
+            const float k = l->intensity * (glow < 0 ? 1 : glow);
+            Color c{l->color.r * k, l->color.g * k, l->color.b * k, 1};
             if (l->kind == LightKind::Directional) {
                 if (!moon_set) out.moon_dir = o->forward(), out.moon_color = c, moon_set = true;
             } else {
@@ -199,6 +221,15 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                            Quat::euler(Vec3{k * std::sin(stun * 61), k * std::sin(stun * 47 + 1),
                                             k * 0.5f * std::sin(stun * 53)});
         }
+    }
+    // Explosions shake the view by how near they are.
+    for (const Shaker& sh : shakers_)
+        out.shake = std::max(out.shake, shake_strength(*sh.effect, distance(sh.position, out.eye)));
+    if (out.shake > 0) {
+        const float k = 3.5f * out.shake, t = frame_ * 0.37f;
+        out.rotation =
+            out.rotation * Quat::euler(Vec3{k * std::sin(t * 7.1f), k * std::sin(t * 5.3f + 1),
+                                            k * 0.4f * std::sin(t * 6.7f + 2)});
     }
     out.view_proj = perspective(out.fov, aspect, out.near_clip, out.far_clip) *
                     view_matrix(out.eye, out.rotation);

@@ -10,6 +10,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/desktop/meshes.h"
+#include "platform/desktop/particle_sprites.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mat4.h"
 #include "platform/render/model.h"
@@ -70,6 +71,9 @@ struct FrameScene {
         Color color;
     };
     std::vector<Blip> enemies;
+    // The effects' sprites (ParticleEffect), kept from frame to frame so they never reallocate.
+    SpritePool sprites;
+    float shake = 0;  // 0..1, the strongest explosion shake felt at the eye
     size_t instance_count() const;
 };
 
@@ -108,6 +112,13 @@ class SceneCollector {
     float preview_turn_ = 0;
     std::map<const SceneObject*, Vec3> lead_;
     float bob_phase_ = 0;
+    // Effects with a shake radius seen this frame, by where they are.
+    struct Shaker {
+        Vec3 position;
+        const ParticleEffect* effect;
+    };
+    std::vector<Shaker> shakers_;
+    unsigned next_seed_ = 0;
 };
 
 }  // namespace zd::gfx

@@ -1,0 +1,149 @@
+// Effect sprites from the scene, without a window: they show from their object's appearance and
+// are gone within their time (their light with them), a pooled object starts its effect over,
+// the sprite pool is allocated once however many effects, and a blast shakes a near view only.
+#include <gtest/gtest.h>
+
+#include "platform/desktop/scene_collect.h"
+#include "platform/engine.h"
+#include "platform/render/effects.h"
+
+namespace zd {
+namespace {
+
+class DesktopEffects : public ::testing::Test {
+  protected:
+    DesktopEffects() {
+        scene = &engine.start_empty_scene("effects");
+        SceneObject& cam = scene->create("cam");
+        cam.add<Camera>();
+        cam.set_position({0, 1.7f, 0});
+    }
+    SceneObject& effect(ParticleKind kind, Vec3 at, float seconds, int count = 6) {
+        SceneObject& o = scene->create("fx");
+        o.set_position(at);
+        auto& p = o.add<ParticleEffect>();
+        p.kind = kind, p.seconds = seconds, p.count = count;
+        return o;
+    }
+    gfx::FrameScene& collect(float dt = 1.0f / 60) {
+        scene->flush_creations();
+        collector.collect(*scene, dt, 16.0f / 9, frame);
+        return frame;
+    }
+    Engine engine;
+    Scene* scene = nullptr;
+    gfx::SceneCollector collector;
+    gfx::FrameScene frame;
+};
+
+// Each kind shows at first and is gone once its time is over, while its object still lives.
+TEST_F(DesktopEffects, EveryKindShowsThenFadesWithinItsTime) {
+    for (ParticleKind kind :
+         {ParticleKind::Flash, ParticleKind::Fireball, ParticleKind::Smoke, ParticleKind::Sparks,
+          ParticleKind::Dust, ParticleKind::Blood, ParticleKind::Debris}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SceneObject& o = effect(kind, {0, 1, 5}, 0.1f);
+        EXPECT_GT(collect().sprites.sprites().size(), 0u);
+        float alpha_first = 0, alpha_late = 0;
+        for (const gfx::Sprite& s : frame.sprites.sprites()) alpha_first += s.color.a;
+        for (int i = 0; i < 4; ++i) collect();  // 0.067 s
+        for (const gfx::Sprite& s : frame.sprites.sprites()) alpha_late += s.color.a;
+        if (kind != ParticleKind::Smoke && kind != ParticleKind::Dust) {  // these fade in first
+            EXPECT_LT(alpha_late, alpha_first);
+        }
+        for (int i = 0; i < 3; ++i) collect();  // past 0.1 s
+        EXPECT_EQ(frame.sprites.sprites().size(), 0u);
+        scene->destroy(&o);
+        collect();
+    }
+}
+
+TEST_F(DesktopEffects, AMuzzleFlashLightGoesOutWithItsSprites) {
+    SceneObject& o = effect(ParticleKind::Flash, {0, 1.5f, 1}, 0.05f, 3);
+    auto& light = o.add<Light>();
+    light.intensity = 2;
+    ASSERT_EQ(collect().lights.size(), 1u);
+    EXPECT_GT(frame.lights[0].color.r, 1.0f) << "bright at the shot";
+    for (int i = 0; i < 4; ++i) collect();
+    EXPECT_EQ(frame.sprites.sprites().size(), 0u);
+    EXPECT_TRUE(frame.lights.empty()) << "the object lives on, its flash does not";
+    EXPECT_FLOAT_EQ(light.intensity, 2) << "the game's light is left as the game set it";
+}
+
+TEST_F(DesktopEffects, APooledObjectStartsItsEffectOverWhenItComesBack) {
+    SceneObject& o = effect(ParticleKind::Sparks, {0, 1, 5}, 0.1f);
+    for (int i = 0; i < 10; ++i) collect();
+    ASSERT_EQ(frame.sprites.sprites().size(), 0u);
+    o.set_active(false);
+    collect();
+    o.set_active(true);
+    EXPECT_GT(collect().sprites.sprites().size(), 0u);
+}
+
+TEST_F(DesktopEffects, ThePoolIsAllocatedOnceAndCapsTheSprites) {
+    collect();
+    for (int i = 0; i < 200; ++i)
+        effect(ParticleKind::Fireball, {static_cast<float>(i % 20), 0, 5.0f + i / 20}, 5, 14);
+    const gfx::Sprite* storage = nullptr;
+    for (int f = 0; f < 30; ++f) {
+        collect();
+        if (!storage) storage = frame.sprites.sprites().data();
+        EXPECT_EQ(frame.sprites.sprites().data(), storage);
+    }
+    EXPECT_EQ(frame.sprites.allocations(), 1);
+    EXPECT_EQ(frame.sprites.sprites().size(), 2800u);
+    for (int i = 0; i < 200; ++i) effect(ParticleKind::Sparks, {0, 0, 8}, 5, 14);
+    collect();
+    EXPECT_EQ(frame.sprites.sprites().size(), gfx::kMaxSprites) << "the rest are left out";
+    EXPECT_EQ(frame.sprites.allocations(), 1);
+}
+
+TEST_F(DesktopEffects, ABlastShakesANearViewAndNotAFarOne) {
+    struct Case {
+        float distance;
+        bool shakes;
+    };
+    for (Case c : {Case{4, true}, Case{30, false}}) {
+        SCOPED_TRACE(c.distance);
+        gfx::SceneCollector fresh;
+        Engine e;
+        Scene& s = e.start_empty_scene("shake");
+        SceneObject& cam = s.create("cam");
+        cam.add<Camera>();
+        SceneObject& boom = s.create("boom");
+        boom.set_position({0, 0, c.distance});
+        auto& p = boom.add<ParticleEffect>();
+        p.kind = ParticleKind::Fireball, p.seconds = 1, p.shake = 20;
+        s.flush_creations();
+        gfx::FrameScene f;
+        fresh.collect(s, 1.0f / 60, 1, f);
+        fresh.collect(s, 1.0f / 60, 1, f);
+        EXPECT_EQ(f.shake > 0, c.shakes);
+        const Vec3 ahead = f.rotation * Vec3{0, 0, 1};
+        if (c.shakes) {
+            EXPECT_LT(ahead.z, 0.99999f) << "the view turns";
+        } else {
+            EXPECT_FLOAT_EQ(ahead.z, 1);
+        }
+        for (int i = 0; i < 60; ++i) fresh.collect(s, 1.0f / 60, 1, f);
+        EXPECT_FLOAT_EQ(f.shake, 0) << "the shake dies out";
+    }
+}
+
+TEST_F(DesktopEffects, ATracerTrailsItsMovingObject) {
+    SceneObject& o = effect(ParticleKind::Tracer, {0, 1, 5}, 1, 1);
+    o.get<ParticleEffect>()->size = 1.5f;
+    o.add<RigidBody>();
+    collect();
+    EXPECT_TRUE(frame.sprites.sprites().empty()) << "nothing while it stands still";
+    o.get<RigidBody>()->set_velocity({0, 0, 60});
+    collect();
+    ASSERT_EQ(frame.sprites.sprites().size(), 1u);
+    const gfx::Sprite& s = frame.sprites.sprites()[0];
+    EXPECT_EQ(s.shape, gfx::SpriteShape::Streak);
+    EXPECT_LT(s.position.z, o.position().z) << "behind the bullet";
+    EXPECT_NEAR(length(s.axis), 1.5f, 1e-4);
+}
+
+}  // namespace
+}  // namespace zd
