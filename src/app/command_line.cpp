@@ -75,7 +75,7 @@ struct Flags {
     FlagText seconds{"--seconds", {}}, frames{"--frames", {}}, dt{"--dt", {}}, seed{"--seed", {}},
         size{"--size", {}};
     CLI::Option *screenshot = nullptr, *fullscreen = nullptr, *bindings = nullptr,
-                *touch_controls = nullptr;
+                *touch_controls = nullptr, *replay = nullptr, *bot = nullptr;
 };
 
 // Each flag's value, then which flags apply to the chosen mode.
@@ -115,6 +115,14 @@ void check_options(const Flags& f, Options& o) {
     if (!o.lang.empty() && o.lang != "vi" && o.lang != "en")
         refuse("--lang", "takes 'vi' (the game's own Vietnamese texts) or 'en' (English); got " +
                              in_quotes(o.lang));
+    if (f.replay->count() > 0) {
+        if (f.bot->count() > 0)
+            refuse("--replay",
+                   "plays the recorded inputs; drop --bot (a bot run is recorded with "
+                   "--bot --record FILE and replayed without --bot)");
+        if (f.seed.given()) refuse("--seed", "is given by the replay file; drop it with --replay");
+        if (f.dt.given()) refuse("--dt", "is given by the replay file; drop it with --replay");
+    }
     if (f.seconds.given() && f.frames.given())
         refuse("--frames", "and --seconds both say when to stop; give only one of them");
     if (o.headless) {
@@ -158,7 +166,13 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
                    "Saved-progress file (default: $XDG_DATA_HOME/zdays/prefs.sqlite3 in a "
                    "window; headless runs keep progress in memory unless this is given)");
     app.add_option("--log", o.log, "Write the game's diagnostic log to FILE ('-' for stderr)");
-    app.add_flag("--bot", o.bot, "Let the bot play through the touch controls");
+    f.bot = app.add_flag("--bot", o.bot, "Let the bot play through the touch controls");
+    app.add_option("--record", o.record,
+                   "Write the seed and every input event with its frame to a replay FILE");
+    f.replay =
+        app.add_option("--replay", o.replay,
+                       "Play back a replay FILE made with --record: its seed, scene, frame "
+                       "time and inputs (headless: to its last frame unless told otherwise)");
     app.add_flag("--auto-turret", o.auto_turret,
                  "Test aid: every second, damage each living zombie within 15 m of the player");
     f.screenshot = app.add_option("--screenshot", o.screenshot,

@@ -31,6 +31,8 @@ struct Options {
     std::string record_audio;    // write what the mixer plays to this WAV file (window or headless)
     std::string touch_controls;  // window: "fade" or "always", remembered; empty: as last set
     std::string lang;            // "vi" or "en" for this launch; empty: as the options say
+    std::string record;          // write the seed and every input event to this replay file
+    std::string replay;          // play the inputs of this replay file (instead of a player)
 
     // A headless run with no end given plays this many game seconds.
     static constexpr double kDefaultHeadlessSeconds = 10;

@@ -1,4 +1,5 @@
 // zdays: the game, in a window or headless.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "content/game_content.h"
 #include "game/game_behaviours.h"
 #include "platform/engine.h"
+#include "platform/input/replay.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs_path.h"
 #include "platform/prefs/sqlite_store.h"
@@ -33,6 +35,24 @@ std::unique_ptr<zd::PreferenceStore> open_store(const std::string& path) {
 int main(int argc, char** argv) {
     zd::Options o;
     if (auto code = zd::parse_command_line(argc, argv, o)) return *code;
+    // --replay: the recorded run's seed, scene and frame time, and (unless told) its length.
+    zd::Replay replay;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!zd::load_replay(o.replay, replay, error)) {
+            zd::report_error(error);
+            return 2;
+        }
+        if (!o.scene.empty() && o.scene != replay.header.scene) {
+            zd::report_error("--scene '" + o.scene + "' differs from the replay's scene '" +
+                             replay.header.scene + "'; drop --scene with --replay");
+            return 2;
+        }
+        o.scene = replay.header.scene;
+        o.seed = replay.header.seed, o.seed_given = true;
+        o.dt = replay.header.dt;
+        if (o.frames == 0 && o.seconds == 0) o.frames = std::max(1L, replay.frames);
+    }
     if (!o.seed_given)
         o.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 
@@ -65,7 +85,18 @@ int main(int argc, char** argv) {
     // The launch aids asked for on the command line, and no others.
     if (o.bot) zd::install_bot(engine);
     if (o.auto_turret) zd::install_auto_turret(engine);
+    if (!o.replay.empty()) zd::InputPlayer(std::move(replay)).install(engine);
     std::string first = o.scene.empty() ? zd::first_scene_name() : o.scene;
+    // --record: last on the input hooks, so it sees what the frontend and the bot did.
+    zd::InputRecorder recorder;
+    if (!o.record.empty()) {
+        std::string error;
+        if (!recorder.open(o.record, {o.seed, first, o.dt}, error)) {
+            zd::report_error(error);
+            return 2;
+        }
+        recorder.install(engine);
+    }
     if (engine.scene_list().empty()) return 2;  // no content: already said where it looked
     if (!engine.has_scene(first)) {
         zd::report_error("no scene named '" + first +
@@ -97,6 +128,13 @@ int main(int argc, char** argv) {
         zd::report_error("this build has no window; run with --headless");
         rc = 2;
 #endif
+    }
+    if (!o.record.empty()) {
+        std::string error;
+        if (!recorder.close(error)) {
+            zd::report_error(error);
+            if (rc == 0) rc = 1;
+        }
     }
     if (log_file) std::fclose(log_file);
     return rc;

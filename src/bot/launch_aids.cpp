@@ -5,6 +5,7 @@
 #include "bot/auto_turret.h"
 #include "bot/bot.h"
 #include "game/game_behaviours.h"
+#include "run/endgame.h"
 #include "run/run_report.h"
 
 namespace zd {
@@ -21,6 +22,7 @@ void register_game_content(Engine& engine, const GameSetup& setup) {
 
 void add_run_report(Engine& engine, nlohmann::json& report) {
     report_run(engine.scene(), report);
+    report["boss_kills"] = endgame::kill_boss;
     report_bot(engine, report);
 }
 

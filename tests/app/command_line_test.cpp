@@ -75,7 +75,8 @@ TEST_F(CommandLine, SameSeedReplaysTheSameRun) {
         ProgramRun r = run("--headless --scene yard --seconds 20 --seed " + seed + " " + prefs);
         EXPECT_EQ(r.code, 0) << r.err;
         auto j = nlohmann::json::parse(r.out);
-        j.erase("wall_seconds");
+        for (const char* timed : {"wall_seconds", "frame_us_p50", "frame_us_p99", "frame_us_p100"})
+            j.erase(timed);
         return j;
     };
     EXPECT_EQ(figures("9"), figures("9"));

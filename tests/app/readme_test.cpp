@@ -67,8 +67,12 @@ TEST(Readme, ExamplesPrintWhatTheReadmeShows) {
         auto want = nlohmann::json::parse(e.expected);
         auto have = nlohmann::json::parse(got);
         EXPECT_TRUE(have.contains("wall_seconds")) << got;
-        want.erase("wall_seconds");
-        have.erase("wall_seconds");
+        // Measured times differ from run to run.
+        for (const char* timed :
+             {"wall_seconds", "frame_us_p50", "frame_us_p99", "frame_us_p100"}) {
+            want.erase(timed);
+            have.erase(timed);
+        }
         EXPECT_EQ(have, want) << "build/zdays " << e.args << "\n printed " << got << "\n README  "
                               << e.expected;
     }

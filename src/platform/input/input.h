@@ -37,6 +37,8 @@ class InputState {
     void release(const std::string& k) { held_.erase(k); }
     // Called by the engine after each frame: presses last one frame.
     void end_frame() { pressed_.clear(); }
+    const std::set<std::string>& held_keys() const { return held_; }
+    const std::set<std::string>& pressed_keys() const { return pressed_; }
 
   private:
     std::set<std::string> held_, pressed_;

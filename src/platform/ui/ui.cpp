@@ -13,17 +13,22 @@ void run_all(std::vector<std::function<void()>> handlers) {
 }
 }  // namespace
 
+UiButton::Observer UiButton::observer;
+
 void UiButton::click() {
+    if (observer) observer(*this, Action::click);
     if (interactable) run_all(on_click);
 }
 
 void UiButton::press() {
+    if (observer) observer(*this, Action::press);
     if (!interactable || held_) return;
     held_ = true;
     run_all(on_press);
 }
 
 void UiButton::release() {
+    if (observer) observer(*this, Action::release);
     if (!held_) return;
     held_ = false;
     run_all(on_release);

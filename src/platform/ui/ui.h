@@ -96,6 +96,12 @@ class UiButton : public Component {
     void release();
     bool held() const { return held_; }
 
+    // What a finger (or the bot) did to a button; the input recorder listens here.
+    enum class Action { press, release, click };
+    using Observer = std::function<void(UiButton&, Action)>;
+    // Told of every click, press and release before it takes effect; empty: nobody listens.
+    static Observer observer;
+
   private:
     bool held_ = false;
 };
