@@ -51,8 +51,11 @@ def scene_overrides(scene, counts):
 
 
 # The explosive barrels of the shared weapons fragment, round, in every map.
-SHARED_BARRELS = [(9, 4, 0.3), (10.2, 4.6, 0.3), (9.6, 5.9, 0.3), (-8, -10, 0.3), (14, -14, 0.3), (-16, 12, 0.3),
-                  (3, -20, 0.3)]
+SHARED_BARRELS = [(9, 4, 0.55), (10.2, 4.6, 0.55), (9.6, 5.9, 0.55), (-8, -10, 0.55), (14, -14, 0.55), (-16, 12, 0.55),
+                  (3, -20, 0.55)]
+
+
+BARREL_TRIANGLE = (9.6, 4.83)
 
 
 def model_bounds(name):
@@ -81,6 +84,8 @@ class World:
         self.solids = []  # (x, z, half_x, half_z, yaw) for the keep-out check
         self.counter = {}
         self.rounds = []  # (x, z, radius) of the round ones
+        self.runs = []
+        self.keep_clear = []
 
     def add(self, group, obj):
         if group not in self.groups:
@@ -99,6 +104,16 @@ class World:
         sx = (hi[0] - lo[0]) * shrink
         sz = (hi[2] - lo[2]) * shrink
         sy = height if height else hi[1] - max(lo[1], 0)
+        if solid and rnd and self.runs:
+            lo_, hi_ = lo, hi
+            a = math.radians(yaw)
+            cx, cz = (hi_[0] + lo_[0]) / 2, (hi_[2] + lo_[2]) / 2
+            off = (cx * math.cos(a) + cz * math.sin(a), -cx * math.sin(a) + cz * math.cos(a))
+            c = self.free((pos[0] + off[0], pos[1] + off[1]), rnd)
+            if c is None:
+                print("left out: %s near %s, in the zombies' way" % (model, pos))
+                return None
+            pos = (round(c[0] - off[0], 2), round(c[1] - off[1], 2))
         o = {"name": self.name(base or model), "position": r2([pos[0], y, pos[1]])}
         if tag:
             o["tag"] = tag
@@ -125,6 +140,11 @@ class World:
         return self.add(group, o)
 
     def pole(self, group, model, pos, yaw, radius, height, light):
+        if self.runs:
+            pos = self.free(pos, radius)
+            if pos is None:
+                print("left out: %s, in the zombies' way" % model)
+                return None
         o = self.prop(group, model, pos, yaw=yaw, solid=False, base=group[:-1] if group.endswith("s") else group,
                       children=[light])
         o["collider"] = {"shape": "capsule", "radius": radius, "height": height, "center": [0, height / 2, 0]}
@@ -154,6 +174,67 @@ class World:
         return {"name": "light", "position": r2(at),
                 "light": {"kind": "point", "color": color, "intensity": intensity, "range": rng}}
 
+    def plan(self, spawns, starts, keep_clear):
+        """Notes the straight runs the zombies take, from every spawn point to every start
+        position. A spawn point whose run grazes one of the shared explosive barrels (square
+        shells) moves a little along the edge until its runs pass them by."""
+        self.keep_clear = keep_clear
+        moved = []
+        for a in spawns:
+            q = self.nudge(a, 0.0, lambda c: all(self.clears_barrels(c, b) for b in starts), 5.0)
+            if q is None:
+                print("left out: the spawn point %s, its runs cross the barrels" % (a,))
+                continue
+            moved.append(q)
+        if len(moved) < 12:
+            raise SystemExit("only %d spawn points left" % len(moved))
+        self.runs = [(a, b) for a in moved for b in starts]
+        return moved
+
+    def clears_barrels(self, a, b):
+        # a shell's corner reaches 0.55 m from its barrel's centre, a zombie is 0.35 m round
+        if seg_dist(BARREL_TRIANGLE, a, b) < 2.0:
+            return False
+        return all(seg_dist((x, z), a, b) >= 0.7 for (x, z, r) in SHARED_BARRELS[3:])
+
+    def clear_of_runs(self, c, r):
+        return all(seg_dist(c, a, b) >= r + 0.35 + 0.5 for (a, b) in self.runs)
+
+    @staticmethod
+    def nudge(c, r, ok, reach=6.0):
+        if ok(c):
+            return c
+        cands = []
+        k = int(reach / 0.5)
+        for i in range(-k, k + 1):
+            for j in range(-k, k + 1):
+                d = 0.5 * math.hypot(i, j)
+                if 0 < d <= reach:
+                    cands.append((d, (round(c[0] + 0.5 * i, 2), round(c[1] + 0.5 * j, 2))))
+        for _, q in sorted(cands):
+            if ok(q):
+                return q
+        return None
+
+    def free(self, pos, r):
+        """The nearest place to `pos` where a round prop of radius r stands off every run, off
+        the other solids and off the places the run fills in."""
+        def ok(c):
+            if not self.clear_of_runs(c, r):
+                return False
+            for (x, z, r2_) in self.rounds + SHARED_BARRELS:
+                if math.hypot(c[0] - x, c[1] - z) - r - r2_ < 1.0:
+                    return False
+            for (bx, bz, hx, hz, yaw) in self.solids:
+                a = math.radians(yaw)
+                dx, dz = c[0] - bx, c[1] - bz
+                lx = dx * math.cos(a) - dz * math.sin(a)
+                lz = dx * math.sin(a) + dz * math.cos(a)
+                if math.hypot(max(abs(lx) - hx, 0), max(abs(lz) - hz, 0)) - r < 1.0:
+                    return False
+            return all(math.hypot(c[0] - px, c[1] - pz) > 1.42 * r + 1.0 for (px, pz) in self.keep_clear)
+        return self.nudge(pos, r, ok)
+
     def gaps(self, extra=()):
         """Round things stand apart, so that no zombie is wedged in the notch between two."""
         rounds = self.rounds + list(extra)
@@ -179,7 +260,29 @@ class World:
         if bad:
             raise SystemExit("\n".join(bad))
 
+    def runs_clear_of_boxes(self):
+        """No straight run meets a box (a house, a wall): a zombie meeting a flat face head-on
+        stays pressed against it."""
+        bad = []
+        for (a, b) in self.runs:
+            n = int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.25) + 1
+            for (bx, bz, hx, hz, yaw) in self.solids:
+                if any(abs(hx - r) < 1e-6 and abs(hz - r) < 1e-6 and (bx, bz) == (x, z) for (x, z, r) in self.rounds):
+                    continue
+                ang = math.radians(yaw)
+                for i in range(n + 1):
+                    t = i / n
+                    dx, dz = a[0] + t * (b[0] - a[0]) - bx, a[1] + t * (b[1] - a[1]) - bz
+                    lx = dx * math.cos(ang) - dz * math.sin(ang)
+                    lz = dx * math.sin(ang) + dz * math.cos(ang)
+                    if abs(lx) < hx + 0.4 and abs(lz) < hz + 0.4:
+                        bad.append("run %s -> %s meets the box at %s" % (a, b, (round(bx, 1), round(bz, 1))))
+                        break
+        if bad:
+            raise SystemExit("\n".join(bad))
+
     def check(self, points):
+        self.runs_clear_of_boxes()
         self.gaps(SHARED_BARRELS)
         for (px, pz) in points:
             for (x, z, hx, hz, yaw) in self.solids:
@@ -192,6 +295,12 @@ class World:
 
     def objects(self):
         return [{"name": g, "children": self.groups[g]} for g in self.order]
+
+
+def seg_dist(p, a, b):
+    ax, az = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((p[0] - a[0]) * ax + (p[1] - a[1]) * az) / (ax * ax + az * az)))
+    return math.hypot(a[0] + t * ax - p[0], a[1] + t * az - p[1])
 
 
 def points(spawns, places, drops, starts):
@@ -230,6 +339,15 @@ def ring(n, radius, phase=0.0):
 def town():
     old = load("town_world.json")
     w = World()
+    spawns = [(0, 37), (0, -35), (37, 0), (-37, 0), (29.5, 31), (-29.5, 31), (-34, -30), (36.5, -36.5),
+              (-20.2, 31.5), (-11.8, 31.5), (11.8, 31.5), (20.2, 31.5), (-31, -19), (31, 8), (-31, 19),
+              (-20, -31), (5, -37), (31, -19)]
+    places = [(-13, -2), (9, -2), (-14, 10), (14, 12), (0, 14), (-22, -6), (22, 2), (-10, -22), (10, -22), (-24, 20),
+              (24, -24), (3, 24), (-30, 0), (30, -2), (0, 28), (-12, -30), (12, -30), (-30, 22), (30, 8), (-18, 25),
+              (18, 27), (-28, -28)]
+    drops = [(0, 8), (-16, 16), (16, -12)]
+    starts = [(-18, -17), (-6, 20), (24, -19)]  # lower left, top middle, lower right of the map picture
+    spawns = w.plan(spawns, starts, places + drops + SHARED_POINTS)
     H = 40  # half the town's side
     mats = {
         "ground": {"color": [0.16, 0.17, 0.15, 1]},
@@ -289,7 +407,7 @@ def town():
                            (-6.3, 24, 0, "car"), (6.3, -14, 0, "car"), (-6.3, -26, 0, "car_b"),
                            (13, 20, 0, "car_b"), (17, 20, 0, "car"), (25, 14, 0, "car")]:
         w.prop("cars", m, (x, z), yaw=yaw, rnd=1.45)
-    for (x, z, yaw) in [(2, 2.5, 35), (-9, -1.5, 150), (18, -20, 110), (25, -12, 60)]:
+    for (x, z, yaw) in [(7, 8, 35), (-8, -7, 150), (18, -20, 110), (25, -12, 60)]:
         w.prop("wrecks", "car_wreck", (x, z), yaw=yaw, base="wreck", rnd=1.6)
     for (x, z) in [(5.5, 5.5), (-12, -9.5), (14, -21), (21.5, -25), (-30, -8.5), (30, 30.5),
                    (-3, 30.5), (3, 30.5), (-24, -20), (22, -8.5)]:
@@ -310,14 +428,6 @@ def town():
                  "mesh": {"shape": "box", "size": [4, 0.1, 3], "offset": [0, -1.45, 0], "material": "exit"},
                  "behaviours": [{"type": "exit_to_menu"}]})
 
-    spawns = [(0, 37), (0, -35), (37, 0), (-37, 0), (36.5, 36.5), (-36.5, 36.5), (-34, -30), (36.5, -36.5),
-              (-20.2, 31.5), (-11.8, 31.5), (11.8, 31.5), (20.2, 31.5), (-31, -19), (31, 19), (-31, 19),
-              (-20, -31), (5, -37), (31, -19)]
-    places = [(-13, -2), (9, -2), (-14, 10), (14, 12), (0, 14), (-22, -6), (22, 2), (-10, -22), (10, -22), (-24, 20),
-              (24, -24), (3, 24), (-30, 0), (30, -2), (0, 28), (-12, -30), (12, -30), (-30, 22), (30, 8), (-18, 25),
-              (18, 27), (-28, -28)]
-    drops = [(0, 8), (-16, 16), (16, -12)]
-    starts = [(-18, -17), (0, 20), (18, -17)]  # lower left, top middle, lower right of the map picture
     w.check(spawns + places + drops + starts + SHARED_POINTS)
     objs.append(points(spawns, places, drops, starts))
     objs += keep(old, ["moon", "Canvas", "Ambience"])
@@ -328,6 +438,12 @@ def town():
 def island():
     old = load("island_world.json")
     w = World()
+    spawns = [p for i, p in enumerate(ring(18, 30.5, 10)) if i != 14]
+    places = [(0, 8), (-8, 4), (8, 2), (-14, -6), (14, -6), (0, -14), (-6, -20), (6, -22), (-20, 0), (20, 4),
+              (-18, 16), (18, 16), (-6, 27), (6, 27), (26, -6), (-26, 0), (-10, -10), (10, 12), (0, 20), (-12, -22), (12, -20)]
+    drops = [(0, 4), (-12, -16), (14, 8)]
+    starts = [(-14, -4), (-2, 18), (16, -6)]
+    spawns = w.plan(spawns, starts, places + drops + SHARED_POINTS)
     R = 33  # the beach's radius
     mats = {
         "sand": {"color": [0.66, 0.58, 0.4, 1]},
@@ -356,23 +472,29 @@ def island():
     w.prop("lighthouse", "lighthouse", (0, 27), rnd=2.2,
            children=[w.light(beam, 3, 30, [0, 12.8, 0])])
     for (x, z, yaw) in [(-24.62, -4.34, 80), (-25.4, 9.2, 110), (-8.55, 23.49, 160)]:
-        w.prop("huts", "hut_stilts", (x, z), yaw=yaw, base="hut", children=[w.light([1, 0.65, 0.3, 1], 1.2, 9, [0, 3, 2.6])])
+        w.prop("huts", "hut_stilts", (x, z), yaw=yaw, base="hut", rnd=2.4,
+               children=[w.light([1, 0.65, 0.3, 1], 1.2, 9, [0, 3, 2.6])])
     # The dock reaches from the east beach into the sea, the boats tied beside it.
     for k in range(3):
         w.prop("dock", "dock", (R + 1 + 6 * k, 0), yaw=90, solid=False, y=-0.55, tag=None, base="dock")
     for (x, z, yaw) in [(40, 3.2, 85), (45, -3.4, 100), (38, -9, 30), (52, 6, 140)]:
         w.prop("boats", "boat", (x, z), yaw=yaw, solid=False, y=-0.25, tag=None, base="boat")
     for (x, z, yaw) in [(18.6, -22.2, 140), (0, -29.5, 0), (-18.6, -22.2, 40)]:
-        w.prop("dunes", "dune", (x, z), yaw=yaw, shrink=0.8, base="dune")
+        w.prop("dunes", "dune", (x, z), yaw=yaw, base="dune", rnd=2.0)
     for (x, z, yaw, m) in [(19.9, 23.7, 40, "rock"), (26.8, 15.5, 80, "rock_b"), (26.8, -15.5, 0, "rock"), (-30.5, 5.4, 120, "rock_b"),
                            (-19.9, 23.7, 200, "rock")]:
         w.prop("rocks", m, (x, z), yaw=yaw, rnd=1.5 if m == "rock" else 0.85)
     palm_places = [(-20, 20), (-15, 24), (15, 18), (20, 10), (25, 2), (-10, -24), (9, -22), (-28, -16),
                    (-3, 15), (11, 9.5), (-12, 8), (22, -12), (-24, 13), (5, -12), (-6, 22), (13, 27)]
     for k, (x, z) in enumerate(palm_places):
-        o = w.prop("palms", "palm", (x, z), yaw=(k * 67) % 360, solid=False)
+        pos = w.free((x, z), 0.28)
+        if pos is None:
+            print("left out: palm near %s, in the zombies' way" % ((x, z),))
+            continue
+        o = w.prop("palms", "palm", pos, yaw=(k * 67) % 360, solid=False)
         o["collider"] = {"shape": "capsule", "radius": 0.28, "height": 6, "center": [0, 3, 0]}
-        w.solids.append((x, z, 0.25, 0.25, 0))
+        w.solids.append((pos[0], pos[1], 0.28, 0.28, 0))
+        w.rounds.append((pos[0], pos[1], 0.28))
     fire = [1, 0.55, 0.2, 1]
     for (x, z) in [(-19, -0.5), (-14, -14), (28.5, 4), (8, 22), (-8, 18), (12, -16)]:
         w.pole("torches", "torch", (x, z), 0, 0.18, 2.6, w.light(fire, 1.6, 12, [0, 2.5, 0]))
@@ -384,11 +506,6 @@ def island():
     objs.append({"name": "campfire", "position": [5, 0.2, 3], "mesh": {"shape": "cone", "size": [0.5, 0.4, 0.5], "material": "fire"},
                  "light": {"kind": "point", "color": [1, 0.5, 0.2, 1], "intensity": 2, "range": 11}})
 
-    spawns = [p for i, p in enumerate(ring(18, 30.5, 10)) if i != 14]
-    places = [(0, 8), (-8, 4), (8, 2), (-14, -6), (14, -6), (0, -14), (-6, -20), (6, -22), (-20, 0), (20, 4),
-              (-18, 16), (18, 16), (-6, 27), (6, 27), (26, -6), (-26, 0), (-10, -10), (10, 12), (0, 20), (-12, -22), (12, -20)]
-    drops = [(0, 4), (-12, -16), (14, 8)]
-    starts = [(-12, -10), (0, 18), (13, -10)]
     w.check(spawns + places + drops + starts + SHARED_POINTS)
     objs.append(points(spawns, places, drops, starts))
     objs += keep(old, ["moon", "Canvas", "Ambience"])
@@ -399,6 +516,12 @@ def island():
 def training():
     old = load("training_world.json")
     w = World()
+    spawns = ring(16, 26.5, 11.25)
+    places = [(-20, -2), (20, -2), (-14, 10), (14, 10), (-18, 20), (18, 20), (-8, -18), (8, -18), (-26, -6), (26, -6),
+              (-26, 14), (26, 14), (0, -26), (-14, -26), (14, -26), (-20, 26), (20, 26), (16, 0), (-16, 2), (0, -14)]
+    drops = [(0, -12), (-18, 8), (18, 8)]
+    starts = [(0, -6), (-18, -14), (20, -8)]
+    spawns = w.plan(spawns, starts, places + drops + SHARED_POINTS)
     H = 30
     mats = {
         "ground": {"color": [0.27, 0.25, 0.2, 1]},
@@ -441,6 +564,9 @@ def training():
     boards = []
     for name, (x, z) in [("board_move", (-9, 4)), ("board_fire", (-3, 6)), ("board_pickups", (3, 6)), ("board_exit", (13, 2.8))]:
         b = old_boards[name]
+        # They stand in the runs to the first start on purpose (round, so zombies slide past;
+        # the reach test holds them to it).
+        w.rounds.append((x, z, 1.3))
         yaw = math.degrees(math.atan2(x - 0, z - (-6)))
         nb = {"name": name, "position": r2([x, 0, z]), "rotation": [0, round(yaw + 180, 1), 0],
               "collider": {"shape": "capsule", "radius": 1.3, "height": 3.2, "center": [0, 1.6, 0]},
@@ -459,11 +585,6 @@ def training():
     for i, t in enumerate(kinds):
         pads.append({"name": "kind_%d" % i, "template": t, "position": r2([-20 + 2.2 * (i % 5), 0.05, -14 - 3 * (i // 5)])})
 
-    spawns = ring(16, 26.5, 11.25)
-    places = [(-20, -2), (20, -2), (-14, 10), (14, 10), (-18, 20), (18, 20), (-8, -18), (8, -18), (-26, -6), (26, -6),
-              (-26, 14), (26, 14), (0, -26), (-14, -26), (14, -26), (-20, 26), (20, 26), (16, 0), (-16, 2), (0, -14)]
-    drops = [(0, -12), (-18, 8), (18, 8)]
-    starts = [(0, -6), (-15, -15), (15, -15)]
     w.check(spawns + places + drops + starts + SHARED_POINTS)
     objs.append(points(spawns, places, drops, starts))
     write("training_world.json", mats, objs + pads)

@@ -34,12 +34,19 @@ std::vector<SceneObject*> children_of(Scene& s, const std::string& path) {
     return o ? o->children() : std::vector<SceneObject*>{};
 }
 
-class MapReach : public ::testing::TestWithParam<const char*> {};
+struct Map {
+    const char* scene;
+};
+void PrintTo(const Map& m, std::ostream* os) {
+    *os << m.scene;
+}
+
+class MapReach : public ::testing::TestWithParam<Map> {};
 
 TEST_P(MapReach, AZombieFromEverySpawnPointReachesEveryStartPosition) {
     Engine e(make_memory_store(), 7);
     register_game_content(e, GameSetup{});
-    ASSERT_TRUE(e.load_scene_now(GetParam()));
+    ASSERT_TRUE(e.load_scene_now(GetParam().scene));
     e.frame(kStep);
 
     Scene& s = *e.scene();
@@ -89,15 +96,13 @@ TEST_P(MapReach, AZombieFromEverySpawnPointReachesEveryStartPosition) {
     }
     std::ostringstream all;
     for (const std::string& f : failures) all << "\n  " << f;
-    EXPECT_TRUE(failures.empty()) << GetParam() << ": no run within " << kBound << " s for"
+    EXPECT_TRUE(failures.empty()) << GetParam().scene << ": no run within " << kBound << " s for"
                                   << all.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapReach,
-                         ::testing::Values("Maingameplay", "map_island", "training"),
-                         [](const ::testing::TestParamInfo<const char*>& i) {
-                             return std::string(i.param);
-                         });
+                         ::testing::Values(Map{"Maingameplay"}, Map{"map_island"},
+                                           Map{"training"}));
 
 }  // namespace
 }  // namespace zd
