@@ -266,6 +266,23 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
     if (const Json* v = s.take("light")) read_light(*this, *v, o);
     if (const Json* v = s.take("particles"))
         for_each_entry(*v, [&](const Json& e) { read_particles(*this, e, o); });
+    if (const Json* v = s.take("fly_over")) {
+        Section f(*v, at, "fly_over");
+        FlyOver& fly = o.add<FlyOver>();
+        fly.seconds = positive(f, "seconds", fly.seconds);
+        fly.arrive = at_least_zero(f, "arrive", fly.arrive);
+        fly.height = f.number("height", fly.height);
+        fly.distance = at_least_zero(f, "distance", fly.distance);
+        f.done();
+    }
+    if (const Json* v = s.take("drop_in")) {
+        Section d(*v, at, "drop_in");
+        DropIn& drop = o.add<DropIn>();
+        drop.delay = at_least_zero(d, "delay", drop.delay);
+        drop.height = at_least_zero(d, "height", drop.height);
+        drop.fall = positive(d, "fall", drop.fall);
+        d.done();
+    }
     if (const Json* v = s.take("camera")) read_camera(*this, *v, o);
     if (const Json* v = s.take("audio")) read_audio(*this, *v, o);
     if (const Json* v = s.take("animator")) {

@@ -145,5 +145,49 @@ TEST_F(DesktopEffects, ATracerTrailsItsMovingObject) {
     EXPECT_NEAR(length(s.axis), 1.5f, 1e-4);
 }
 
+// The supply case's arrival: the helicopter is drawn flying over and gone after its time, the
+// case hidden until the drop and then falling onto its place; the case itself never moves and
+// stays on the radar throughout.
+TEST_F(DesktopEffects, AnArrivalIsOnlyDrawnFlyingAndDropping) {
+    SceneObject& drop = scene->create("drop");
+    drop.set_position({3, 0, 10});
+    drop.add<RadarMarker>();
+    SceneObject& body = scene->create("body");
+    body.set_parent(&drop, false);
+    body.add<MeshRenderer>().shape = MeshShape::Box;
+    auto& in = body.add<DropIn>();
+    in.delay = 1, in.height = 10, in.fall = 0.5f;
+    SceneObject& heli = scene->create("heli");
+    heli.set_parent(&drop, false);
+    heli.add<MeshRenderer>().shape = MeshShape::Sphere;
+    auto& fly = heli.add<FlyOver>();
+    fly.seconds = 2, fly.arrive = 1, fly.height = 12, fly.distance = 50;
+    auto boxes = [&] { return frame.instances[static_cast<size_t>(gfx::UnitMesh::Box)]; };
+    auto spheres = [&] { return frame.instances[static_cast<size_t>(gfx::UnitMesh::Sphere)]; };
+    auto at = [](const gfx::Instance& i) {
+        return Vec3{i.model.at(0, 3), i.model.at(1, 3), i.model.at(2, 3)};
+    };
+
+    collect(0.1f);
+    EXPECT_TRUE(boxes().empty()) << "the case waits for the drop";
+    ASSERT_EQ(frame.enemies.size(), 1u) << "but is on the radar";
+    ASSERT_EQ(spheres().size(), 1u);
+    EXPECT_GT(distance(at(spheres()[0]), drop.position()), 20.0f) << "the helicopter far off";
+    for (int i = 0; i < 10; ++i) collect(0.1f);  // 1 s: over the drop
+    ASSERT_EQ(spheres().size(), 1u);
+    EXPECT_NEAR(at(spheres()[0]).y, 12, 0.5f);
+    EXPECT_NEAR(at(spheres()[0]).x, 3, 0.5f);
+    ASSERT_EQ(boxes().size(), 1u) << "the case falls";
+    EXPECT_GT(at(boxes()[0]).y, 5);
+    for (int i = 0; i < 6; ++i) collect(0.1f);  // 1.6 s: landed
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NEAR(at(boxes()[0]).y, 0, 1e-4);
+    for (int i = 0; i < 5; ++i) collect(0.1f);  // 2.1 s
+    EXPECT_TRUE(spheres().empty()) << "the helicopter has gone";
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(body.position(), (Vec3{3, 0, 10}));
+    EXPECT_EQ(frame.enemies.size(), 1u);
+}
+
 }  // namespace
 }  // namespace zd

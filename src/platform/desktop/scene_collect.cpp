@@ -78,6 +78,27 @@ void add_placeholder(FrameScene& out, const Mat4& world, const SkinnedMesh& s) {
 
 }  // namespace
 
+Vec3 SceneCollector::arrival_offset(const SceneObject& o, float dt, bool& shown) {
+    Vec3 off;
+    if (auto* f = const_cast<SceneObject&>(o).get<FlyOver>()) {
+        f->age = f->seen == 0 || f->seen + 1 != frame_ ? 0 : f->age + dt;
+        f->seen = frame_;
+        if (f->age >= f->seconds) shown = false;
+        // -1 .. 1 through the flight, 0 over its place; cubed, it slows down over the drop.
+        const float span = std::max(f->arrive, f->seconds - f->arrive);
+        const float u = std::clamp((f->age - f->arrive) / std::max(span, 0.01f), -1.0f, 1.0f);
+        off = off + o.forward() * (f->distance * u * u * u) + Vec3{0, f->height, 0};
+    }
+    if (auto* d = const_cast<SceneObject&>(o).get<DropIn>()) {
+        d->age = d->seen == 0 || d->seen + 1 != frame_ ? 0 : d->age + dt;
+        d->seen = frame_;
+        if (d->age < d->delay) shown = false;
+        const float s = std::clamp((d->age - d->delay) / d->fall, 0.0f, 1.0f);
+        off.y += d->height * (1 - s * s);
+    }
+    return off;
+}
+
 ModelLibrary& SceneCollector::models() {
     if (!library_) library_ = std::make_shared<ModelLibrary>();
     return *library_;
@@ -139,18 +160,26 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     std::vector<const SceneObject*> figures;
 
     lead_.clear();
+    hidden_.clear();
     auto ahead = [&](const SceneObject* o) {
         auto it = lead_.find(o);
         return it == lead_.end() ? Vec3{} : it->second;
     };
     for (SceneObject* o : scene.live_objects()) {
         if (!o->active_in_hierarchy()) continue;
-        if (lead > 0) {  // parents come before their children
-            auto* body = o->get<RigidBody>();
-            Vec3 off = body && !body->is_kinematic() ? body->velocity() * lead
-                                                     : (o->parent() ? ahead(o->parent()) : Vec3{});
+        // Parents come before their children: a child is drawn where its parent is drawn.
+        bool drawn = !(o->parent() && hidden_.count(o->parent()));
+        if (drawn) {
+            Vec3 off = o->parent() ? ahead(o->parent()) : Vec3{};
+            if (lead > 0)
+                if (auto* body = o->get<RigidBody>(); body && !body->is_kinematic())
+                    off = body->velocity() * lead;
+            bool shown = true;
+            off = off + arrival_offset(*o, dt, shown);
+            drawn = shown;
             if (off.x != 0 || off.y != 0 || off.z != 0) lead_[o] = off;
         }
+        if (!drawn) hidden_.insert(o);
         if (auto* ov = o->get<ScreenOverlay>()) {
             if (ov->effect == ScreenEffect::NightVision) out.night_vision = true;
             if (ov->effect == ScreenEffect::Scope) out.sniper_scope = true;
@@ -168,7 +197,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         float glow = -1;
         for (const auto& comp : o->components()) {
             auto* e = dynamic_cast<ParticleEffect*>(comp.get());
-            if (!e) continue;
+            if (!e || !drawn) continue;
             const bool fresh = e->seen == 0 || e->seen + 1 != frame_;
             e->age = fresh ? 0 : e->age + dt;
             e->seen = frame_;
@@ -181,7 +210,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                 glow = std::max(glow, b);
             if (e->shake > 0) shakers_.push_back({o->position(), e});
         }
-        if (auto* l = o->get<Light>(); l && l->enabled && l->intensity > 0 && glow != 0) {
+        if (auto* l = o->get<Light>(); drawn && l && l->enabled && l->intensity > 0 && glow != 0) {
             const float k = l->intensity * (glow < 0 ? 1 : glow);
             Color c{l->color.r * k, l->color.g * k, l->color.b * k, 1};
             if (l->kind == LightKind::Directional) {
@@ -192,7 +221,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         }
         auto* mesh = o->get<MeshRenderer>();
         auto* skin = o->get<SkinnedMesh>();
-        if ((mesh && mesh->visible) || (skin && skin->visible)) figures.push_back(o);
+        if (drawn && ((mesh && mesh->visible) || (skin && skin->visible))) figures.push_back(o);
     }
 
     if (best) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -97,6 +98,10 @@ class SceneCollector {
     // Poses `m` and draws it, or `shown` (a level of detail with the same skin) in its place.
     void add_model(FrameScene& out, const SceneObject& o, const Model& m, const Mat4& world,
                    float rim, float dt, bool preview = false, const Model* shown = nullptr);
+    // Where a FlyOver or DropIn draws `o` away from its place, advancing their ages; clears
+    // `shown` while it is not drawn.
+    Vec3 arrival_offset(const SceneObject& o, float dt, bool& shown);
+    std::set<const SceneObject*> hidden_;
     const Scene* scene_ = nullptr;
     std::shared_ptr<ModelLibrary> library_;
     ClipTable clips_;

@@ -29,3 +29,32 @@ class ParticleEffect : public Component {
 };
 
 }  // namespace zd
+
+namespace zd {
+
+// Display only, for arrivals the game makes at once (the supply case): the object, with its
+// children, is drawn flying along its forward axis at `height` metres over its place, slowing as
+// it passes over at `arrive` seconds, and is no longer drawn after `seconds`. The object itself
+// stays where the game put it.
+class FlyOver : public Component {
+  public:
+    float seconds = 9;
+    float arrive = 3.5f;
+    float height = 14;
+    float distance = 90;  // how far off it is drawn at the start and the end
+    float age = 0;        // the frontend's own, as for ParticleEffect
+    unsigned seen = 0;
+};
+
+// Display only: the object, with its children, is not drawn for `delay` seconds after it appears,
+// then is drawn falling from `height` metres onto its place over `fall` seconds.
+class DropIn : public Component {
+  public:
+    float delay = 3.5f;
+    float height = 12;
+    float fall = 1.2f;
+    float age = 0;
+    unsigned seen = 0;
+};
+
+}  // namespace zd
