@@ -201,6 +201,13 @@ def eyes(img, head, scale, colour=(255, 200, 70)):
     return img
 
 
+def light_eyes(img, heads):
+    """The glowing eyes of every (head, scale) a scene's zombies left."""
+    for hd, sc in heads:
+        img = eyes(img, hd, sc)
+    return img
+
+
 def street_lamp(img, x, base_y, h, flip=False):
     d = ImageDraw.Draw(img)
     arm = -26 if flip else 26
@@ -286,11 +293,9 @@ def menu_background(w=1280, h=720):
         base = horizon + 80 + t * 150
         sc = 40 + t * 120
         heads.append((zombie(d, x, base, sc, hexc("#05070a"), i, pose=rng.random()), sc))
-    for hd, sc in heads:
-        img = eyes(img, hd, sc)
+    img = light_eyes(img, heads)
     img = fog_band(img, h - 120, h + 60, (30, 40, 55), 0.5)
     img = vignette(img, 0.7)
-    img = img
     return finish(img, w, h)
 
 
@@ -317,11 +322,9 @@ def intro_background(w=1280, h=720):
         base = horizon + rng.uniform(20, 190)
         sc = 50 + (base - horizon) * 0.6
         heads.append((zombie(d, x, base, sc, hexc("#030405"), 100 + i), sc))
-    for hd, sc in heads:
-        img = eyes(img, hd, sc)
+    img = light_eyes(img, heads)
     img = fog_band(img, horizon - 20, horizon + 140, (50, 65, 85), 0.35)
     img = vignette(img, 0.75)
-    img = img
     return finish(img, w, h)
 
 
@@ -370,8 +373,7 @@ def loading_town(w=1280, h=720):
     for i in range(5):
         x, base, sc = 520 + i * 70, horizon + 120 + (i % 3) * 30, 70 + (i % 3) * 20
         heads.append((zombie(d, x, base, sc, hexc("#040608"), 200 + i), sc))
-    for hd, sc in heads:
-        img = eyes(img, hd, sc)
+    img = light_eyes(img, heads)
     img = fog_band(img, horizon - 40, horizon + 160, (60, 75, 95), 0.4)
     img = vignette(img, 0.7)
     return finish(img, w, h)
@@ -427,8 +429,7 @@ def loading_island(w=1280, h=720):
     for i in range(4):
         x, base, sc = 600 + i * 60, h - 150 + (i % 2) * 25, 80 + (i % 2) * 20
         heads.append((zombie(d, x, base, sc, hexc("#05080a"), 300 + i), sc))
-    for hd, sc in heads:
-        img = eyes(img, hd, sc)
+    img = light_eyes(img, heads)
     img = vignette(img, 0.6)
     return finish(img, w, h)
 
