@@ -45,50 +45,11 @@ std::string show(const Json& v) {
     return s;
 }
 
-std::pair<size_t, size_t> line_column(const std::string& text, size_t index) {
-    index = std::min(index, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < index; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 namespace {
 
 std::string at_position(const std::string& path, const std::string& text, size_t index) {
     auto [line, column] = line_column(text, index);
     return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
-}
-
-// The first bracket that opens deeper than the limit, outside strings; npos when none does.
-size_t too_deep_at(const std::string& text) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
 }
 
 // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." gives
@@ -128,7 +89,7 @@ size_t number_at(const std::string& text, const std::string& token) {
 
 Json parse_content_text(const std::string& text, const std::string& path,
                         const Json::parser_callback_t& check) {
-    if (size_t deep = too_deep_at(text); deep != std::string::npos) {
+    if (size_t deep = json_too_deep_at(text, kMaxJsonDepth); deep != std::string::npos) {
         throw ContentError(at_position(path, text, deep) + "arrays and objects nested more than " +
                            std::to_string(kMaxJsonDepth) + " deep; content never nests so far");
     }

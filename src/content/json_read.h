@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/content_place.h"
+#include "platform/json_text.h"
 #include "platform/math.h"
 
 namespace zd {
@@ -29,9 +30,6 @@ constexpr int kMaxJsonDepth = 200;
 // called as nlohmann's parser callback (it may throw ContentError itself).
 Json parse_content_text(const std::string& text, const std::string& path,
                         const Json::parser_callback_t& check);
-
-// 1-based line and column (in characters, not bytes) of the character at `index`.
-std::pair<size_t, size_t> line_column(const std::string& text, size_t index);
 
 float as_float(const Json& v, const ContentPlace& at);
 int as_int(const Json& v, const ContentPlace& at);  // a whole number

@@ -11,6 +11,7 @@
 
 #include "platform/desktop/ui_layout.h"
 #include "platform/game_files.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace zd {
@@ -137,29 +138,6 @@ class BindingsReader {
     const std::string& origin_;
 };
 
-// The first bracket that opens deeper than kMaxDepth, outside strings; npos when none does.
-size_t too_deep_at(const std::string& text) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"')
-            in_string = true;
-        else if ((c == '[' || c == '{') && ++depth > kMaxDepth)
-            return i;
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return std::string::npos;
-}
-
 }  // namespace
 
 bool parse_bindings(const std::string& text, const std::string& origin, BindingConfig& out,
@@ -167,10 +145,8 @@ bool parse_bindings(const std::string& text, const std::string& origin, BindingC
     BindingConfig c;
     BindingsReader r(text, origin);
     try {
-        if (size_t deep = too_deep_at(text); deep != std::string::npos) {
-            const auto line =
-                1 + std::count(text.begin(), text.begin() + static_cast<long>(deep), '\n');
-            throw BadBindings(origin + ":" + std::to_string(line) +
+        if (size_t deep = json_too_deep_at(text, kMaxDepth); deep != std::string::npos) {
+            throw BadBindings(origin + ":" + std::to_string(line_column(text, deep).first) +
                               ": arrays and objects nested too deep for a bindings file");
         }
         json j;
