@@ -190,6 +190,10 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
         "--touch-controls", o.touch_controls,
         "Window: 'fade' (the on-screen controls fade out after a few seconds without a touch and "
         "come back at the next one; the default) or 'always' (they stay); remembered");
+    app.add_option("--options", o.options,
+                   "Options file (default: $XDG_CONFIG_HOME/zdays/options.json in a window "
+                   "that runs until quit; headless and --frames/--seconds runs keep the options "
+                   "in memory unless this is given)");
     app.add_option("--lang", o.lang,
                    "Show the texts in 'vi' (Vietnamese, the game's own) or 'en' (English) for "
                    "this launch (default: as chosen in the settings)");
@@ -206,7 +210,8 @@ std::optional<int> parse_command_line(int argc, char** argv, Options& o) {
                                                                {"--bindings", "FILE"},
                                                                {"--record-audio", "FILE.wav"},
                                                                {"--touch-controls", "MODE"},
-                                                               {"--lang", "LANG"}};
+                                                               {"--lang", "LANG"},
+                                                               {"--options", "FILE"}};
     for (const auto& [flag, value] : value_names)
         if (CLI::Option* opt = app.get_option_no_throw(flag)) opt->type_name(value);
     try {

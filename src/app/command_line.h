@@ -33,6 +33,7 @@ struct Options {
     std::string lang;            // "vi" or "en" for this launch; empty: as the options say
     std::string record;          // write the seed and every input event to this replay file
     std::string replay;          // play the inputs of this replay file (instead of a player)
+    std::string options;         // the options file; empty: the default place or memory
 
     // A headless run with no end given plays this many game seconds.
     static constexpr double kDefaultHeadlessSeconds = 10;

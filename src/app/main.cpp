@@ -78,9 +78,18 @@ int main(int argc, char** argv) {
     }
 
     zd::register_game_scenes(engine);
-    if (!o.lang.empty()) {
+    // The options: a run that stops by itself (a test, a benchmark, a picture) keeps them in
+    // memory unless it names a file, and never changes the player's own.
+    {
+        std::string message;
+        const std::string path = !o.options.empty() ? o.options
+                                 : o.bounded()      ? std::string()
+                                                    : zd::default_options_path();
+        if (!engine.options.open(path, message)) zd::report_error(message);
+        engine.language.set_folder(zd::content_dir());
+        const std::string lang = o.lang.empty() ? engine.options.values().language : o.lang;
         std::string error;
-        if (!engine.language.choose(o.lang, zd::content_dir(), error)) zd::report_error(error);
+        if (!engine.language.choose(lang, error)) zd::report_error(error);
     }
     // The launch aids asked for on the command line, and no others.
     if (o.bot) zd::install_bot(engine);

@@ -30,6 +30,7 @@
 #include "menu/skin_manager.h"
 #include "menu/tutorial.h"
 #include "menu/up_stat_manager.h"
+#include "menu/option_switches.h"
 #include "menu/picker_mark.h"
 #include "pickups/Ammo.h"
 #include "pickups/batterry.h"
@@ -88,6 +89,7 @@ BehaviourRegistry every_behaviour() {
     r.add<Menu_manager>();
     r.add<tutorial>();
     r.add<picker_mark>();
+    r.add<option_switches>();
     r.add<up_stat_manager>();
     r.add<Intro_manger>();
     r.add<loading_scene>();

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/lang/catalogue.h"
 #include "platform/log.h"
+#include "platform/options/options_file.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/random.h"
 #include "platform/render/render.h"
@@ -42,7 +43,8 @@ class Engine {
     InputState input;
     RenderSettings render;
     AppServices app;
-    Language language;  // what the frontends draw for the game's texts
+    Language language;    // what the frontends draw for the game's texts
+    OptionsFile options;  // the player's options (in memory unless opened on a file)
     PreferenceStore& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<PreferenceStore> p);
 

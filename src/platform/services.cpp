@@ -56,6 +56,14 @@ AppServices& app() {
     return engine().app;
 }
 
+OptionsFile& player_options() {
+    return engine().options;
+}
+
+Language& shown_language() {
+    return engine().language;
+}
+
 void debug_log(std::string_view line) {
     engine().log.write(line);
 }

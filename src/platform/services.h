@@ -15,6 +15,8 @@
 #include "platform/app_services.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/lang/catalogue.h"
+#include "platform/options/options_file.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/random.h"
 #include "platform/render/render.h"
@@ -64,6 +66,12 @@ const InputState& input();
 // ---- the program ------------------------------------------------------------------------------
 // Quitting, opening an http(s) link in the browser, the pointer's visibility and lock.
 AppServices& app();
+
+// ---- the player's options ---------------------------------------------------------------------
+// The options file (language, look, accessibility), apart from the saved progress, and the
+// language the texts are shown in (the game keeps writing its own Vietnamese texts).
+OptionsFile& player_options();
+Language& shown_language();
 
 // ---- the diagnostic log -----------------------------------------------------------------------
 // A fixed line for tests and --log; never shown to the player.

@@ -59,6 +59,11 @@ class Language {
     // (an unknown code, a missing or broken file) the texts stay as they were and `error` says
     // why.
     bool choose(const std::string& code, const std::string& content_dir, std::string& error);
+    // The content folder the catalogues are read from by `choose(code, error)`.
+    void set_folder(const std::string& content_dir) { folder_ = content_dir; }
+    bool choose(const std::string& code, std::string& error) {
+        return choose(code, folder_, error);
+    }
     // Chooses a language whose catalogue is already read (tests, the web build).
     void choose(const std::string& code, TextCatalogue catalogue);
     const std::string& code() const { return code_; }
@@ -70,6 +75,7 @@ class Language {
 
   private:
     std::string code_ = "vi";
+    std::string folder_ = "content";
     TextCatalogue catalogue_;
 };
 
