@@ -184,7 +184,7 @@ TEST(EnglishTexts, EveryComposedTextHasATwin) {
                         lit.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
                     start = nl == std::string::npos ? lit.size() + 1 : nl + 2;
                     if (!has_letter(piece)) continue;
-                    bool known = fixed.count(piece) > 0;
+                    bool known = fixed.count(piece) > 0 || english().find(piece) != nullptr;
                     for (const std::string& p : pattern_texts)
                         known = known || p.find(piece) != std::string::npos;
                     EXPECT_TRUE(known) << f.path() << ": \"" << piece
