@@ -1,0 +1,402 @@
+// zdays_figures: the performance figures bench/run prints, measured on the real game.
+//
+//   horde N     the whole game frame (physics, behaviours, sync) with N zombies chasing a standing
+//               player in the yard, 200 warm-up frames then 1000 timed; beside it Bullet alone
+//               stepping the same capsules among the yard's static boxes, and on a flat plane
+//   allocs      heap allocations per frame in a firefight's steady state (the bot in the yard)
+//   objects     scene objects alive and allocated after 10 minutes of play (the bot in the yard)
+//   menu        the menu's frame with a saved-progress store on disk
+//   report [RENDER.json]   all of them, then each figure with its target and one JSON line
+//               {"figures":[{"name":...,"value":...,"target":...,"met":...},...]} (the drawn
+//               frames from the window benchmark's JSON output, when given)
+// Each prints one JSON object on a line of its own. Heap allocations are counted by wrapping
+// malloc in this binary.
+#include <btBulletDynamicsCommon.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bot/launch_aids.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/prefs/sqlite_store.h"
+#include "player/Player.h"
+#include "run/gamemanager.h"
+
+// ---- the malloc hook ------------------------------------------------------------------------
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+extern "C" void* malloc(size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t a, size_t b) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(a, b);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+extern "C" void* memalign(size_t a, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(a, n);
+}
+extern "C" int posix_memalign(void** out, size_t a, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    *out = __libc_memalign(a, n);
+    return *out ? 0 : 12;
+}
+extern "C" void* aligned_alloc(size_t a, size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(a, n);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 0.02f;
+constexpr int kWarmup = 200, kTimed = 1000;
+
+double micros_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+}
+
+std::unique_ptr<zd::Engine> launch(const std::string& scene, bool bot,
+                                   std::unique_ptr<zd::PreferenceStore> store = nullptr) {
+    auto e = std::make_unique<zd::Engine>(store ? std::move(store) : zd::make_memory_store(), 1);
+    zd::GameSetup setup;
+    setup.bot = bot;
+    zd::register_game_content(*e, setup);
+    if (!e->load_scene_now(scene)) {
+        std::fprintf(stderr, "zdays_figures: the scene '%s' did not load\n", scene.c_str());
+        std::exit(1);
+    }
+    return e;
+}
+
+// Bullet alone: the same capsules driven toward the player each step, over `boxes` or a plane.
+struct BoxShape {
+    btVector3 half, at;
+    btQuaternion turn;
+};
+double bare_bullet_frame_us(const std::vector<btVector3>& starts, float radius, float height,
+                            const std::vector<BoxShape>& boxes, btVector3 player) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity({0, -9.81f, 0});
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btMotionState>> motions;
+    auto add = [&](btCollisionShape* shape, float mass, const btTransform& t) {
+        shapes.emplace_back(shape);
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        motions.emplace_back(new btDefaultMotionState(t));
+        bodies.emplace_back(new btRigidBody(
+            btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia)));
+        world.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    };
+    if (boxes.empty()) {
+        add(new btStaticPlaneShape({0, 1, 0}, 0), 0, btTransform::getIdentity());
+    } else {
+        for (const BoxShape& b : boxes) add(new btBoxShape(b.half), 0, btTransform(b.turn, b.at));
+    }
+    std::vector<btRigidBody*> horde;
+    const float cylinder = std::max(0.0f, height - 2 * radius);
+    for (const btVector3& s : starts) {
+        btRigidBody* b = add(new btCapsuleShape(radius, cylinder), 70,
+                             btTransform(btQuaternion::getIdentity(), s));
+        b->setAngularFactor(0);
+        b->setActivationState(DISABLE_DEACTIVATION);
+        horde.push_back(b);
+    }
+    auto step = [&] {
+        for (btRigidBody* b : horde) {
+            btVector3 to = player - b->getWorldTransform().getOrigin();
+            to.setY(0);
+            if (to.length2() > 1e-4f) to.normalize();
+            const btVector3 v = b->getLinearVelocity();
+            b->setLinearVelocity({to.x() * 3.5f, v.y(), to.z() * 3.5f});
+        }
+        world.stepSimulation(kDt, 1, kDt);
+    };
+    for (int i = 0; i < kWarmup; ++i) step();
+    const auto t = Clock::now();
+    for (int i = 0; i < kTimed; ++i) step();
+    const double us = micros_since(t) / kTimed;
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    return us;
+}
+
+nlohmann::json horde(int n) {
+    auto e = launch("yard", false);
+    zd::Scene& s = *e->scene();
+    zd::gamemanager* gm = s.find_behaviour<zd::gamemanager>();
+    zd::Player* player = s.find_behaviour<zd::Player>();
+    if (!gm || gm->enemy.empty() || !player) {
+        std::fprintf(stderr, "zdays_figures: the yard has no run director, zombie or player\n");
+        std::exit(1);
+    }
+    gm->is_wave_clear = true;  // only the horde below: the waves stop
+    const zd::Vec3 at = player->object().position();
+    // Rings around the player, 6 m out and 1.2 m apart, every other zombie a runner where the
+    // yard has more than one kind.
+    std::vector<zd::SceneObject*> zombies;
+    for (int i = 0; i < n; ++i) {
+        const float ring = 6 + 1.2f * (i / 24), angle = (i % 24) * 6.2831853f / 24 + ring;
+        const zd::Vec3 p{at.x + ring * std::cos(angle), at.y + 0.1f, at.z + ring * std::sin(angle)};
+        zombies.push_back(s.instantiate(gm->enemy[i % gm->enemy.size()], p));
+    }
+    auto keep_standing = [&] {
+        gm->is_wave_clear = true;
+        player->curr_hp = player->max_hp;  // the player stands through it all
+    };
+    for (int i = 0; i < kWarmup; ++i) keep_standing(), e->frame(kDt);
+    const long allocs_before = g_allocations.load();
+    const auto t = Clock::now();
+    for (int i = 0; i < kTimed; ++i) keep_standing(), e->frame(kDt);
+    const double game_us = micros_since(t) / kTimed;
+    const double allocs = double(g_allocations.load() - allocs_before) / kTimed;
+    // The same bodies for Bullet alone: the zombies' capsules where they started.
+    float radius = 0.35f, height = 1.8f;
+    std::vector<btVector3> starts;
+    for (int i = 0; i < n; ++i) {
+        const float ring = 6 + 1.2f * (i / 24), angle = (i % 24) * 6.2831853f / 24 + ring;
+        starts.emplace_back(at.x + ring * std::cos(angle), at.y + 1.0f,
+                            at.z + ring * std::sin(angle));
+    }
+    for (zd::SceneObject* z : zombies)
+        if (z)
+            if (auto* c = z->get_in_children<zd::Collider>())
+                if (c->shape() == zd::ColliderShape::Capsule) {
+                    radius = c->radius(), height = c->height();
+                    break;
+                }
+    std::vector<BoxShape> boxes;
+    for (zd::SceneObject* o : s.live_objects()) {
+        auto* c = o->get<zd::Collider>();
+        if (!c || c->shape() != zd::ColliderShape::Box || c->is_trigger()) continue;
+        bool moving = false;
+        for (zd::SceneObject* a = o; a && !moving; a = a->parent())
+            moving = a->get<zd::RigidBody>();
+        if (moving) continue;
+        const zd::Vec3 sc = o->lossy_scale(), sz = c->size();
+        const zd::Vec3 centre = o->transform_point(c->center());
+        const zd::Quat q = o->rotation();
+        boxes.push_back({btVector3(std::fabs(sc.x * sz.x) / 2, std::fabs(sc.y * sz.y) / 2,
+                                   std::fabs(sc.z * sz.z) / 2),
+                         btVector3(centre.x, centre.y, centre.z),
+                         btQuaternion(q.x, q.y, q.z, q.w)});
+    }
+    const btVector3 target(at.x, at.y, at.z);
+    const double bare_boxes = bare_bullet_frame_us(starts, radius, height, boxes, target);
+    const double bare_plane = bare_bullet_frame_us(starts, radius, height, {}, target);
+    return {{"figure", "horde"},
+            {"zombies", n},
+            {"game_us", game_us},
+            {"bullet_boxes_us", bare_boxes},
+            {"bullet_plane_us", bare_plane},
+            {"static_boxes", boxes.size()},
+            {"allocs_per_frame", allocs}};
+}
+
+nlohmann::json firefight_allocations() {
+    auto e = launch("yard", true);
+    // A minute of play to reach the steady fight, then 1000 frames counted.
+    for (int i = 0; i < 3000 && e->scene() && e->scene()->name() == "yard"; ++i) e->frame(kDt);
+    const long before = g_allocations.load();
+    int frames = 0;
+    for (; frames < kTimed && e->scene() && e->scene()->name() == "yard"; ++frames) e->frame(kDt);
+    return {{"figure", "firefight_allocations"},
+            {"frames", frames},
+            {"allocs_per_frame", frames ? double(g_allocations.load() - before) / frames : -1.0}};
+}
+
+nlohmann::json objects_after_ten_minutes() {
+    auto e = launch("yard", true);
+    size_t at_start = e->scene()->object_count();
+    for (int i = 0; i < 30000 && e->scene() && e->scene()->name() == "yard"; ++i) e->frame(kDt);
+    zd::Scene* s = e->scene();
+    return {{"figure", "objects"},
+            {"scene", s ? s->name() : ""},
+            {"allocated_at_start", at_start},
+            {"alive", s ? s->live_objects().size() : 0},
+            {"allocated", s ? s->object_count() : 0}};
+}
+
+nlohmann::json menu_frame() {
+    const std::string path = "/tmp/zdays_figures_menu_" + std::to_string(getpid()) + ".sqlite3";
+    zd::StoreOpenResult r = zd::open_sqlite_store(path);
+    if (!r.store) {
+        std::fprintf(stderr, "zdays_figures: cannot open %s: %s\n", path.c_str(), r.error.c_str());
+        std::exit(1);
+    }
+    auto e = launch("menu_fps", false, std::move(r.store));
+    for (int i = 0; i < kWarmup; ++i) e->frame(kDt);
+    const long before = g_allocations.load();
+    const auto t = Clock::now();
+    for (int i = 0; i < kTimed; ++i) e->frame(kDt);
+    nlohmann::json out = {{"figure", "menu"},
+                          {"frame_us", micros_since(t) / kTimed},
+                          {"allocs_per_frame", double(g_allocations.load() - before) / kTimed}};
+    e.reset();
+    std::remove(path.c_str());
+    return out;
+}
+
+}  // namespace
+
+// One figure of the report, with its target (a bound the figure must not pass) where the task
+// sets one.
+struct Figure {
+    std::string name;
+    double value;
+    bool has_target;
+    double target;
+    bool at_most;  // met when value <= target (else value >= target)
+    std::string unit;
+};
+
+// The drawn frames from the window benchmark's JSON (google-benchmark format): the CPU time in ms
+// and the draw calls at each zombie count.
+bool read_render(const std::string& path, std::map<int, std::pair<double, double>>& out) {
+    std::ifstream in(path);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("benchmarks")) return false;
+    for (const auto& b : j["benchmarks"]) {
+        const std::string name = b.value("name", "");
+        if (name.rfind("BM_DrawAnimatedZombies/", 0) != 0) continue;
+        const int n = std::atoi(name.c_str() + std::strlen("BM_DrawAnimatedZombies/"));
+        double cpu = b.value("cpu_time", 0.0);
+        const std::string unit = b.value("time_unit", "ms");
+        if (unit == "us") cpu /= 1000;
+        if (unit == "ns") cpu /= 1e6;
+        out[n] = {cpu, b.value("draw_calls", 0.0)};
+    }
+    return !out.empty();
+}
+
+int report(const std::string& render_path) {
+    std::vector<Figure> f;
+    double game200 = 0;
+    for (int n : {50, 200, 800}) {
+        nlohmann::json h = horde(n);
+        std::printf("%s\n", h.dump().c_str());
+        std::fflush(stdout);
+        const std::string z = std::to_string(n);
+        const double game = h["game_us"], boxes = h["bullet_boxes_us"],
+                     plane = h["bullet_plane_us"];
+        if (n == 200) game200 = game;
+        f.push_back({"game_frame_us_" + z, game, false, 0, true, "us"});
+        f.push_back({"game_over_bullet_yard_ground_" + z, game / boxes, true, 1.25, true, "x"});
+        f.push_back({"game_over_bullet_flat_ground_" + z, game / plane, true, 1.25, true, "x"});
+        f.push_back({"allocations_per_frame_horde_" + z, h["allocs_per_frame"], true, 0, true, ""});
+    }
+    f.push_back({"game_frame_ms_200", game200 / 1000, true, 1, true, "ms"});
+    nlohmann::json a = firefight_allocations();
+    std::printf("%s\n", a.dump().c_str());
+    f.push_back({"allocations_per_frame_firefight", a["allocs_per_frame"], true, 0, true, ""});
+    nlohmann::json o = objects_after_ten_minutes();
+    std::printf("%s\n", o.dump().c_str());
+    const double alive = o["alive"], allocated = o["allocated"];
+    f.push_back({"objects_alive_after_10_min", alive, false, 0, true, ""});
+    f.push_back({"objects_allocated_after_10_min", allocated, false, 0, true, ""});
+    // Objects freed when destroyed: no more allocated than alive.
+    f.push_back({"objects_allocated_over_alive_after_10_min", alive > 0 ? allocated / alive : 0,
+                 true, 1, true, "x"});
+    nlohmann::json m = menu_frame();
+    std::printf("%s\n", m.dump().c_str());
+    f.push_back({"menu_frame_us", m["frame_us"], false, 0, true, "us"});
+    f.push_back({"allocations_per_frame_menu", m["allocs_per_frame"], true, 0, true, ""});
+    std::map<int, std::pair<double, double>> drawn;
+    if (!render_path.empty() && read_render(render_path, drawn) && drawn.count(10) &&
+        drawn.count(200)) {
+        f.push_back({"drawn_frame_cpu_ms_10", drawn[10].first, false, 0, true, "ms"});
+        f.push_back({"drawn_frame_cpu_ms_200", drawn[200].first, false, 0, true, "ms"});
+        f.push_back({"drawn_frame_cpu_200_over_10", drawn[200].first / drawn[10].first, true, 2,
+                     true, "x"});
+        f.push_back({"draw_calls_10", drawn[10].second, false, 0, true, ""});
+        f.push_back(
+            {"draw_calls_200_minus_10", drawn[200].second - drawn[10].second, true, 0, true, ""});
+    } else {
+        std::fprintf(stderr,
+                     "zdays_figures: no drawn-frame figures (no window benchmark output)\n");
+    }
+    nlohmann::json all = nlohmann::json::array();
+    int unmet = 0;
+    std::printf("\n%-46s %12s %10s  %s\n", "figure", "value", "target", "met");
+    for (const Figure& x : f) {
+        nlohmann::json j = {{"name", x.name}, {"value", x.value}};
+        if (x.has_target) {
+            const bool met = x.at_most ? x.value <= x.target : x.value >= x.target;
+            unmet += !met;
+            j["target"] = x.target;
+            j["met"] = met;
+            std::printf("%-46s %12.3f %7s%.2f  %s\n", x.name.c_str(), x.value, "<= ", x.target,
+                        met ? "yes" : "NO");
+        } else {
+            j["target"] = nullptr;
+            j["met"] = nullptr;
+            std::printf("%-46s %12.3f %10s  -\n", x.name.c_str(), x.value, "(none)");
+        }
+        all.push_back(j);
+    }
+    std::printf("%d of the targets not met\n", unmet);
+    std::printf("%s\n", nlohmann::json{{"figures", all}}.dump().c_str());
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "report") return report(args.size() > 1 ? args[1] : "");
+    if (args.empty())
+        args = {"horde", "50", "horde", "200", "horde", "800", "allocs", "objects", "menu"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        nlohmann::json j;
+        if (args[i] == "horde" && i + 1 < args.size())
+            j = horde(std::atoi(args[++i].c_str()));
+        else if (args[i] == "allocs")
+            j = firefight_allocations();
+        else if (args[i] == "objects")
+            j = objects_after_ten_minutes();
+        else if (args[i] == "menu")
+            j = menu_frame();
+        else {
+            std::fprintf(stderr,
+                         "zdays_figures: unknown figure '%s' (horde N, allocs, objects, menu)\n",
+                         args[i].c_str());
+            return 2;
+        }
+        std::printf("%s\n", j.dump().c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
