@@ -407,8 +407,14 @@ def town():
                            (-6.3, 24, 0, "car"), (6.3, -14, 0, "car"), (-6.3, -26, 0, "car_b"),
                            (13, 20, 0, "car_b"), (17, 20, 0, "car"), (25, 14, 0, "car")]:
         w.prop("cars", m, (x, z), yaw=yaw, rnd=1.45)
-    for (x, z, yaw) in [(7, 8, 35), (-8, -7, 150), (18, -20, 110), (25, -12, 60)]:
-        w.prop("wrecks", "car_wreck", (x, z), yaw=yaw, base="wreck", rnd=1.6)
+    burning = 0
+    for (x, z, yaw) in [(7, 8, 35), (-8, -7, 150), (18, -20, 110), (25, -12, 60), (12, -4, 80)]:
+        o = w.prop("wrecks", "car_wreck", (x, z), yaw=yaw, base="wreck", rnd=1.6)
+        if o and burning < 2:  # the burning ones
+            burning += 1
+            o["children"] = [{"name": "fire", "position": [0, 1.1, 0.3],
+                              "mesh": {"shape": "sphere", "size": [0.5, 0.4, 0.5], "material": "fire"},
+                              "light": {"kind": "point", "color": [1, 0.45, 0.15, 1], "intensity": 2.2, "range": 12}}]
     for (x, z) in [(5.5, 5.5), (-12, -9.5), (14, -21), (21.5, -25), (-30, -8.5), (30, 30.5),
                    (-3, 30.5), (3, 30.5), (-24, -20), (22, -8.5)]:
         w.prop("barrels", "barrel", (x, z), rnd=0.42)
@@ -421,9 +427,6 @@ def town():
     for (x, z, yaw) in lamp_places:
         w.pole("lamps", "lamp_street", (x, z), yaw, 0.18, 4.5, w.light(warm, 1.8, 14, [0, 4.3, 0.9]))
     objs += w.objects()
-    # The burning wreck at the crossroads.
-    objs.append({"name": "fire", "position": [2, 1.2, 2.5], "mesh": {"shape": "sphere", "size": [0.6, 0.5, 0.6], "material": "fire"},
-                 "light": {"kind": "point", "color": [1, 0.45, 0.15, 1], "intensity": 2.2, "range": 12}})
     objs.append({"name": "exit_zone", "position": [0, 1.5, -38], "collider": {"shape": "box", "size": [4, 3, 3], "trigger": True},
                  "mesh": {"shape": "box", "size": [4, 0.1, 3], "offset": [0, -1.45, 0], "material": "exit"},
                  "behaviours": [{"type": "exit_to_menu"}]})
