@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "platform/prefs/sqlite_store.h"
 
 namespace zd {
@@ -30,8 +31,12 @@ class ProgressFileTest : public ::testing::Test {
         std::string tmpl = (fs::temp_directory_path() / "zdays-progress-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         dir_ = tmpl;
+        capture_errors(&errors_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        capture_errors(nullptr);
+        fs::remove_all(dir_);
+    }
 
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
@@ -69,6 +74,7 @@ class ProgressFileTest : public ::testing::Test {
     }
 
     std::string dir_;
+    std::vector<std::string> errors_;
     std::time_t when_ = 1766620800;  // a fixed moment, so file names are known
 };
 
@@ -156,13 +162,16 @@ TEST_F(ProgressFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         const char* name;
         std::string text;
         const char* says;
+        ProgressProblem problem = ProgressProblem::damaged;
     };
     const Case cases[] = {
-        {"empty", "", "not valid JSON"},
+        {"empty", "", "not valid JSON", ProgressProblem::foreign},
         {"cut in half", good.substr(0, good.size() / 2), "not valid JSON"},
-        {"another program's JSON", R"({"money": 500})", "header"},
-        {"another format", replaced("zdays-progress", "zdays-save"), "header"},
-        {"a later version", replaced("\"version\": 1", "\"version\": 2"), "version 2"},
+        {"another program's JSON", R"({"money": 500})", "header", ProgressProblem::foreign},
+        {"another format", replaced("zdays-progress", "zdays-save"), "header",
+         ProgressProblem::foreign},
+        {"a later version", replaced("\"version\": 1", "\"version\": 2"), "version 2",
+         ProgressProblem::version},
         {"a value changed", replaced("500", "900"), "checksum"},
         {"an entry removed", replaced(R"({"key": "money", "type": "int", "value": 500},)", ""),
          "count"},
@@ -184,6 +193,7 @@ TEST_F(ProgressFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         target->set_float("keep", 1.5f);
         ProgressFileResult r = import_progress(*target, path);
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, c.problem);
         EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
         EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
         EXPECT_EQ(target->keys().size(), 2u);
@@ -194,8 +204,21 @@ TEST_F(ProgressFileTest, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     target->set_int("money", 42);
     ProgressFileResult missing = import_progress(*target, dir_ + "/none.json");
     EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.problem, ProgressProblem::missing);
     EXPECT_NE(missing.message.find("none.json"), std::string::npos);
     EXPECT_EQ(target->get_int("money"), 42);
+    // Each refusal was said on stderr too.
+    EXPECT_EQ(errors_.size(), std::size(cases) + 1);
+}
+
+TEST_F(ProgressFileTest, ExportIntoAFolderThatCannotBeMadeFails) {
+    write(dir_ + "/file", "x");
+    auto s = make_memory_store();
+    ProgressFileResult r = export_progress(*s, dir_ + "/file/sub", when_);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, ProgressProblem::io);
+    EXPECT_NE(r.message.find(dir_ + "/file/sub"), std::string::npos) << r.message;
+    ASSERT_EQ(errors_.size(), 1u);
 }
 
 TEST_F(ProgressFileTest, NewestFileIsChosenAndOthersIgnored) {

@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/log.h"
+
 namespace zd {
 
 namespace fs = std::filesystem;
@@ -151,20 +153,28 @@ std::string progress_to_text(const std::vector<ProgressEntry>& entries) {
 
 ProgressParse parse_progress_text(const std::string& text, const std::string& where) {
     ProgressParse r;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what, ProgressProblem why = ProgressProblem::damaged) {
+        r.problem = why;
         r.entries.clear();
         r.error = where + ": " + what;
         return r;
     };
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return fail("not a progress file (not valid JSON)");
+    if (doc.is_discarded()) {
+        // One of ours cut short or broken, or something else altogether.
+        if (text.find(kFormat) != std::string::npos)
+            return fail("the progress file is cut or broken (not valid JSON)");
+        return fail("not a progress file (not valid JSON)", ProgressProblem::foreign);
+    }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
-        return fail("not a progress file (no \"format\": \"zdays-progress\" header)");
+        return fail("not a progress file (no \"format\": \"zdays-progress\" header)",
+                    ProgressProblem::foreign);
     if (!doc.contains("version") || !doc["version"].is_number_integer())
         return fail("the progress file has no version");
     if (doc["version"].get<int64_t>() != kVersion)
         return fail("progress file version " + doc["version"].dump() + " is not known (version " +
-                    std::to_string(kVersion) + " is)");
+                        std::to_string(kVersion) + " is)",
+                    ProgressProblem::version);
     if (!doc.contains("entries") || !doc["entries"].is_array())
         return fail("the progress file has no \"entries\" list");
     if (!doc.contains("checksum") || !doc["checksum"].is_string())
@@ -212,9 +222,11 @@ ProgressParse parse_progress_text(const std::string& text, const std::string& wh
     return r;
 }
 
-ProgressFileResult export_progress(PreferenceStore& store, const std::string& dir,
-                                   std::time_t now) {
+namespace {
+
+ProgressFileResult write_progress(PreferenceStore& store, const std::string& dir, std::time_t now) {
     ProgressFileResult r;
+    r.problem = ProgressProblem::io;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir)) {
@@ -259,6 +271,7 @@ ProgressFileResult export_progress(PreferenceStore& store, const std::string& di
                 ::close(dfd);
             }
             r.ok = true;
+            r.problem = ProgressProblem::none;
             r.path = name;
             r.count = entries.size();
             return r;
@@ -277,27 +290,31 @@ ProgressFileResult export_progress(PreferenceStore& store, const std::string& di
     return r;
 }
 
-ProgressFileResult import_progress(PreferenceStore& store, const std::string& path) {
+ProgressFileResult read_progress(PreferenceStore& store, const std::string& path) {
     ProgressFileResult r;
     r.path = path;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
+        r.problem = ProgressProblem::missing;
         r.message = path + ": no such progress file";
         return r;
     }
     std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes) {
+        r.problem = ProgressProblem::foreign;
         r.message = path + ": not a progress file (too big)";
         return r;
     }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
+        r.problem = ProgressProblem::io;
         r.message = path + ": cannot read";
         return r;
     }
     ProgressParse p = parse_progress_text(text, path);
     if (!p.error.empty()) {
+        r.problem = p.problem;
         r.message = p.error;
         return r;
     }
@@ -313,6 +330,21 @@ ProgressFileResult import_progress(PreferenceStore& store, const std::string& pa
     }
     r.ok = true;
     r.count = p.entries.size();
+    return r;
+}
+
+}  // namespace
+
+ProgressFileResult export_progress(PreferenceStore& store, const std::string& dir,
+                                   std::time_t now) {
+    ProgressFileResult r = write_progress(store, dir, now);
+    if (!r.ok) report_error(r.message);
+    return r;
+}
+
+ProgressFileResult import_progress(PreferenceStore& store, const std::string& path) {
+    ProgressFileResult r = read_progress(store, path);
+    if (!r.ok) report_error(r.message);
     return r;
 }
 

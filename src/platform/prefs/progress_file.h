@@ -45,19 +45,33 @@ uint64_t progress_checksum(const std::vector<ProgressEntry>& entries);
 // The file's text for these entries.
 std::string progress_to_text(const std::vector<ProgressEntry>& entries);
 
+// Why a file was not written or read, for the player's message.
+enum class ProgressProblem {
+    none,
+    missing,  // no such file
+    foreign,  // not a progress file: not JSON, no header, too big
+    version,  // a progress file of another version
+    damaged,  // ours, but cut, edited or broken
+    io,       // the folder or the file could not be made, written or read
+};
+
 struct ProgressParse {
     std::vector<ProgressEntry> entries;
     std::string error;  // empty when the text is a good progress file
+    ProgressProblem problem = ProgressProblem::none;
 };
 // `where` names the file in messages.
 ProgressParse parse_progress_text(const std::string& text, const std::string& where);
 
 struct ProgressFileResult {
     bool ok = false;
+    ProgressProblem problem = ProgressProblem::none;
     std::string path;     // the file written or read
     std::string message;  // what went wrong, naming the file; empty when ok
     size_t count = 0;     // keys written or restored
 };
+
+// Both report a failure on stderr too (the message, which names the file).
 
 // Writes every key to a new file "zdays-progress-YYYYMMDD-HHMMSS.json" in dir (made if missing;
 // "-2", "-3"... appended when that name is taken). An existing file is never overwritten and a
