@@ -32,6 +32,7 @@
 #include "menu/up_stat_manager.h"
 #include "menu/option_switches.h"
 #include "menu/picker_mark.h"
+#include "menu/progress_file.h"
 #include "pickups/Ammo.h"
 #include "pickups/batterry.h"
 #include "pickups/box_genade.h"
@@ -145,6 +146,7 @@ BehaviourRegistry every_behaviour() {
     r.add<manager_money>();
     r.add<resource_manager>();
     r.add<Setting>();
+    r.add<Progress_file>();
     r.add<Music_manager>();
     // Perk and weapon shops
     r.add<mutant_manager>();
