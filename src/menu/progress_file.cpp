@@ -53,8 +53,9 @@ void Progress_file::methods(MethodVisitor& v) {
     v.method("click_import_no", [this] { click_import_no(); });
 }
 
+// The confirmation starts hidden in the scene file; a status left by an import is shown once.
 void Progress_file::start() {
-    if (exists(panel_confirm)) panel_confirm->set_active(false);
+    if (pending_status.empty()) return;
     show(pending_status);
     pending_status.clear();
 }

@@ -35,6 +35,7 @@ class ProgressPanel : public ::testing::Test {
         pf->folder = dir;
         pf->text_status = status = &w.s->create("status", &o).add<UiText>();
         pf->panel_confirm = confirm = &w.s->create("confirm", &o);
+        confirm->set_active(false);
     }
     void TearDown() override {
         Progress_file::pending_status.clear();
@@ -89,6 +90,15 @@ TEST_F(ProgressPanel, ExportDeleteAllConfirmedImportRestoresEverything) {
     EXPECT_EQ(Menu_manager::total_kill, 77);
     EXPECT_EQ(w.engine.requested_scene(), "menu_fps");
     EXPECT_NE(Progress_file::pending_status.find("Đã nhập tiến trình từ:"), std::string::npos);
+    // The menu's next panel shows it once.
+    MenuWorld next;
+    SceneObject& o = next.s->create("ProgressFile");
+    Progress_file& again = o.add<Progress_file>();
+    again.text_status = &next.s->create("status", &o).add<UiText>();
+    next.begin();
+    EXPECT_NE(again.text_status->text.find("Đã nhập tiến trình từ:\nzdays-progress-"),
+              std::string::npos);
+    EXPECT_TRUE(Progress_file::pending_status.empty());
     EXPECT_TRUE(w.errors.empty());
 }
 
