@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/desktop/rebinding.h"
 #include "platform/log.h"
 
 namespace zd {
@@ -50,8 +51,11 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     }
     imgui_gl_ = true;
 
-    BindingConfig bc = default_bindings();
-    if (!config.bindings.empty() && !load_bindings_file(config.bindings, bc, error)) return false;
+    // The file given on the command line, else the player's own (rebound) copy, else the game's.
+    BindingConfig bc;
+    std::string bindings_note;
+    if (!startup_bindings(config.bindings, bc, error, bindings_note)) return false;
+    if (!bindings_note.empty()) report_error(bindings_note);
     bindings_ = std::make_unique<Bindings>(std::move(bc));
     touch_fade_.always = config.touch_controls_always;
 
