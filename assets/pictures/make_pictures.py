@@ -487,75 +487,86 @@ def loading_training(w=1280, h=720):
 
 
 def map_town(w=560, h=300):
-    """A top view of the town: blocks, streets, a park and the river. The three start buttons of
-    the map choice sit over the old town (top middle), the west blocks and the east blocks."""
-    img = canvas(w, h, hexc("#1a2320"))
+    """A top view of the town as content/scenes/town_world.json lays it out: the streets, the
+    rows of houses and shops along the walls, the park and the car park, the cars, the lamps and
+    the exit. North is up; the town's 80 m square is stretched to the picture, so the three start
+    buttons of the map choice (top middle, lower left, lower right) sit on the start positions."""
+    import json
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "content", "scenes", "town_world.json")) as f:
+        world = json.load(f)
+    sx, sz = w / 80.0, h / 80.0
+
+    def px(x, z):
+        return (w / 2 + x * sx, h / 2 - z * sz)
+
+    def footprint(o, size, centre):
+        x, z = o["position"][0], o["position"][2]
+        a = math.radians(o.get("rotation", [0, 0, 0])[1])
+        hx, hz = size[0] / 2, size[2] / 2
+        pts = []
+        for (lx, lz) in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz)):
+            lx, lz = lx + centre[0], lz + centre[2]
+            pts.append(px(x + lx * math.cos(a) + lz * math.sin(a), z - lx * math.sin(a) + lz * math.cos(a)))
+        return P(*pts)
+
+    groups = {o["name"]: o.get("children", []) for o in world["objects"]}
+    mats = world["materials"]
+    img = canvas(w, h, hexc("#1b211d"))
     d = ImageDraw.Draw(img)
+    fills = {"asphalt": hexc("#3a3f45"), "grass": hexc("#2f4a2a"), "lot": hexc("#2c3034"),
+             "kerb": hexc("#55595c"), "line": hexc("#b8a86a"), "crossing": hexc("#9a9a94")}
+    for g in ("park", "lot", "streets", "kerbs", "crossings", "lines"):
+        for o in groups.get(g, []):
+            m = o["mesh"]
+            d.polygon(footprint(o, m["size"], [0, 0, 0]), fill=fills.get(m["material"], hexc("#3a3f45")))
     rng = random.Random(8)
-    # the river across the south
-    d.polygon(P((0, h - 40), (140, h - 55), (300, h - 30), (420, h - 50), (w, h - 35), (w, h), (0, h)),
-              fill=hexc("#1f4a55"))
-    streets_x = [40, 150, 270, 390, 510]
-    streets_y = [30, 120, 200]
-    for x in streets_x:
-        d.rectangle([(x - 7) * SS, 0, (x + 7) * SS, (h - 45) * SS], fill=hexc("#3a3f45"))
-    for y in streets_y:
-        d.rectangle([0, (y - 7) * SS, w * SS, (y + 7) * SS], fill=hexc("#3a3f45"))
-    # blocks of houses between the streets
-    xs = [0] + streets_x + [w]
-    ys = [0] + streets_y + [h - 45]
-    for i in range(len(xs) - 1):
-        for j in range(len(ys) - 1):
-            x0, x1 = xs[i] + 10, xs[i + 1] - 10
-            y0, y1 = ys[j] + 10, ys[j + 1] - 10
-            if x1 - x0 < 10 or y1 - y0 < 10:
-                continue
-            if (i, j) == (2, 1):  # the park
-                d.rectangle([x0 * SS, y0 * SS, x1 * SS, y1 * SS], fill=hexc("#2f4a2a"))
-                for _ in range(14):
-                    tx, ty = rng.uniform(x0 + 6, x1 - 6), rng.uniform(y0 + 6, y1 - 6)
-                    d.ellipse([(tx - 5) * SS, (ty - 5) * SS, (tx + 5) * SS, (ty + 5) * SS], fill=hexc("#23381f"))
-                continue
-            d.rectangle([x0 * SS, y0 * SS, x1 * SS, y1 * SS], fill=hexc("#242b2e"))
-            # houses inside the block
-            hx = x0 + 3
-            while hx < x1 - 12:
-                hw = rng.uniform(14, 30)
-                for (hy0, hy1) in ((y0 + 3, y0 + (y1 - y0) * 0.45), (y0 + (y1 - y0) * 0.55, y1 - 3)):
-                    c = rng.choice([hexc("#5b5048"), hexc("#4f565c"), hexc("#6a5a4a"), hexc("#46505a")])
-                    d.rectangle([hx * SS, hy0 * SS, min(hx + hw, x1 - 3) * SS, hy1 * SS], fill=c)
-                    d.line(P((hx, (hy0 + hy1) / 2), (min(hx + hw, x1 - 3), (hy0 + hy1) / 2)),
-                           fill=(0, 0, 0, 90), width=SS)
-                hx += hw + 4
-    # cars on the streets and lamps as warm dots
-    for _ in range(18):
-        if rng.random() < 0.5:
-            x, y = rng.choice(streets_x) + rng.uniform(-3, 3), rng.uniform(10, h - 60)
-            d.rectangle([(x - 2.5) * SS, (y - 5) * SS, (x + 2.5) * SS, (y + 5) * SS], fill=hexc("#7d3a33"))
-        else:
-            x, y = rng.uniform(10, w - 10), rng.choice(streets_y) + rng.uniform(-3, 3)
-            d.rectangle([(x - 5) * SS, (y - 2.5) * SS, (x + 5) * SS, (y + 2.5) * SS], fill=hexc("#3c4d6b"))
-    for x in streets_x:
-        for y in range(15, h - 50, 45):
-            img = radial_glow(img, x + 9, y, 9, (255, 170, 80), 0.6)
+    for o in groups.get("park", []):
+        x, z = o["position"][0], o["position"][2]
+        for _ in range(10):
+            tx, ty = px(x + rng.uniform(-7, 7), z + rng.uniform(-6, 6))
+            d.ellipse([(tx - 5) * SS, (ty - 5) * SS, (tx + 5) * SS, (ty + 5) * SS], fill=hexc("#23381f"))
+    roofs = {"shop": hexc("#4f565c"), "shop_b": hexc("#46505a"), "house_a": hexc("#6a4a3e"),
+             "house_b": hexc("#5b5048"), "house_c": hexc("#6a5a4a")}
+    for g in ("shops", "houses"):
+        for o in groups.get(g, []):
+            c = o["collider"]
+            pts = footprint(o, c["size"], c.get("center", [0, 0, 0]))
+            d.polygon(pts, fill=roofs.get(o["mesh"]["model"], hexc("#5b5048")))
+            d.polygon(pts, outline=(0, 0, 0, 120), width=SS)
+            # lit windows on the roofs' edges
+            cx = sum(q[0] for q in pts) / 4 / SS
+            cy = sum(q[1] for q in pts) / 4 / SS
+            d.rectangle([(cx - 3) * SS, (cy - 2) * SS, (cx + 3) * SS, (cy + 2) * SS], fill=hexc("#e8c070"))
+    for g, colour in (("cars", hexc("#3c4d6b")), ("wrecks", hexc("#7d3a33")), ("fences", hexc("#6b6b60")),
+                      ("barrels", hexc("#8a5a2a")), ("crates", hexc("#7a6a48"))):
+        for o in groups.get(g, []):
+            c = o["collider"]
+            if c["shape"] == "box":
+                d.polygon(footprint(o, c["size"], c.get("center", [0, 0, 0])), fill=colour)
+            else:
+                cx, cy = px(o["position"][0] + c["center"][0], o["position"][2] + c["center"][2])
+                rx, ry = c["radius"] * sx * 0.8, c["radius"] * sz * 0.8
+                if g in ("cars", "wrecks"):
+                    rx, ry = (rx * 0.6, ry * 1.4) if o.get("rotation", [0, 0, 0])[1] % 180 == 0 else (rx * 1.3, ry * 0.6)
+                d.rectangle([(cx - rx) * SS, (cy - ry) * SS, (cx + rx) * SS, (cy + ry) * SS], fill=colour)
+    exit_zone = next((o for o in world["objects"] if o["name"] == "exit_zone"), None)
+    if exit_zone:
+        x, y = px(exit_zone["position"][0], exit_zone["position"][2])
+        d.rectangle([(x - 12) * SS, (y - 5) * SS, (x + 12) * SS, (y + 5) * SS], fill=hexc("#3fcf6a"))
+    for o in groups.get("lamps", []):
+        x, y = px(o["position"][0], o["position"][2])
+        img = radial_glow(img, x, y, 10, (255, 170, 80), 0.7)
+    for o in groups.get("wrecks", []):
+        if o.get("children"):
+            x, y = px(o["position"][0], o["position"][2])
+            img = radial_glow(img, x, y, 12, (255, 110, 40), 0.9)
     d = ImageDraw.Draw(img)
-    # a bridge over the river
-    d.rectangle([(270 - 9) * SS, (h - 60) * SS, (270 + 9) * SS, h * SS], fill=hexc("#4a4f55"))
-    # a soft frame
-    d.rectangle([SS, SS, (w - 1) * SS, (h - 1) * SS], outline=hexc("#c9c2a6", 200), width=3 * SS)
-    img = vignette(img, 0.35)
+    # the walls round the town
+    d.rectangle([SS, SS, (w - 1) * SS, (h - 1) * SS], outline=hexc("#4a3a34"), width=4 * SS)
+    d.rectangle([3 * SS, 3 * SS, (w - 3) * SS, (h - 3) * SS], outline=hexc("#c9c2a6", 200), width=2 * SS)
+    img = vignette(img, 0.3)
     return finish(img, w, h)
-
-
-# ---------------------------------------------------------------- tutorial pages
-
-def phone_frame(w, h):
-    """The page: a dimmed game view with the HUD outlined, as the player sees it."""
-    img = vertical_gradient(w, h, [(0, hexc("#0b1320")), (0.55, hexc("#1d2c3f")), (0.56, hexc("#151a1f")),
-                                   (1, hexc("#0c0f12"))])
-    d = ImageDraw.Draw(img)
-    skyline(d, w, int(h * 0.56), 31, hexc("#0a1019"), height=(30, 110), lit=0.12)
-    return img
 
 
 def control_circle(d, cx, cy, r, active=False, label=None, size=None):
