@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "player/mobile_control.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/gamemanager.h"
 
 namespace zd {
@@ -79,8 +80,8 @@ void Menu_manager::start() {
 
     load_records();
 
-    numb_slot2 = prefs().get_int(keys::slot2);
-    numb_slot3 = prefs().get_int(keys::slot3);
+    numb_slot2 = prefs_keys::read_progress(prefs(), keys::slot2);
+    numb_slot3 = prefs_keys::read_progress(prefs(), keys::slot3);
     prefs().set_int(keys::slot2, numb_slot2);
     prefs().set_int(keys::slot3, numb_slot3);
     debug_log(label(numb_slot2));
@@ -88,9 +89,9 @@ void Menu_manager::start() {
 }
 
 void Menu_manager::load_records() {
-    total_kill = prefs().get_int(keys::total_kill);
-    boss_kill = prefs().get_int(keys::boss_kill);
-    maxday = prefs().get_int(keys::maxday);
+    total_kill = prefs_keys::read_progress(prefs(), keys::total_kill);
+    boss_kill = prefs_keys::read_progress(prefs(), keys::boss_kill);
+    maxday = prefs_keys::read_progress(prefs(), keys::maxday);
     records_loaded = true;
 }
 

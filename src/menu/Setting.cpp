@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -43,7 +44,7 @@ void Setting::start() {
         if (!prefs().has_key(keys::sensi)) update_horizontal_sentivity();
     }
     set_value();
-    giftcode_count = prefs().get_int(keys::giftcode_count);
+    giftcode_count = prefs_keys::read_progress(prefs(), keys::giftcode_count);
 }
 
 // A saved sensitivity that is not a finite number (a damaged file) is reported and left out: the
@@ -98,7 +99,7 @@ void Setting::click_delete() {
     {
         PreferenceGroup wipe(prefs());
         prefs().delete_all();
-        manager_money::money = prefs().get_int(keys::money);
+        manager_money::money = prefs_keys::read_progress(prefs(), keys::money);
         prefs().set_int(keys::pick_chac, 0);
     }
     load_scene("menu_fps");

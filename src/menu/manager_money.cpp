@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 
 namespace zd {
 
@@ -11,7 +12,7 @@ namespace keys = prefs_keys;
 
 namespace {
 void show_stored(UiText* label_to, const char* key) {
-    if (label_to) label_to->text = label(prefs().get_int(key));
+    if (label_to) label_to->text = label(prefs_keys::read_progress(prefs(), key));
 }
 }  // namespace
 
@@ -24,7 +25,7 @@ void manager_money::fields(FieldVisitor& v) {
 }
 
 void manager_money::start() {
-    money = prefs().get_int(keys::money);
+    money = prefs_keys::read_progress(prefs(), keys::money);
 }
 
 void manager_money::update() {
@@ -42,11 +43,11 @@ void manager_money::show_money() {
 }
 
 void manager_money::load_wallet() {
-    money = prefs().get_int(keys::money);
-    potion1 = prefs().get_int(keys::potion1);
-    potion2 = prefs().get_int(keys::potion2);
-    pill = prefs().get_int(keys::pill);
-    dna = prefs().get_int(keys::dna);
+    money = prefs_keys::read_progress(prefs(), keys::money);
+    potion1 = prefs_keys::read_progress(prefs(), keys::potion1);
+    potion2 = prefs_keys::read_progress(prefs(), keys::potion2);
+    pill = prefs_keys::read_progress(prefs(), keys::pill);
+    dna = prefs_keys::read_progress(prefs(), keys::dna);
     wallet_loaded = true;
 }
 

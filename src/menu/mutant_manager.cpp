@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "player/perk.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -83,7 +84,7 @@ void mutant_manager::methods(MethodVisitor& v) {
 }
 
 void mutant_manager::start() {
-    perk::number_chac = prefs().get_int(keys::pick_chac);
+    perk::number_chac = prefs_keys::read_progress(prefs(), keys::pick_chac);
 }
 
 void mutant_manager::update() {
@@ -106,9 +107,9 @@ void mutant_manager::click_buy_invi() {
 // An owned perk is equipped; otherwise it is bought when the wallet covers its price. Buying does
 // not equip, and nothing is played either way.
 void mutant_manager::buy_or_equip(const MutantOffer& o) {
-    if (prefs().get_int(o.owned_key) != 0) {
+    if (prefs_keys::read_progress(prefs(), o.owned_key) != 0) {
         prefs().set_int(keys::pick_chac, o.equip);
-        perk::number_chac = prefs().get_int(keys::pick_chac);
+        perk::number_chac = prefs_keys::read_progress(prefs(), keys::pick_chac);
         debug_log(o.log_line);
         return;
     }
@@ -125,7 +126,7 @@ void mutant_manager::buy_or_equip(const MutantOffer& o) {
 
 void mutant_manager::show_price(const MutantOffer& o, UiText* label_to) {
     if (!label_to) return;
-    if (prefs().get_int(o.owned_key) != 0) {
+    if (prefs_keys::read_progress(prefs(), o.owned_key) != 0) {
         label_to->text = "Đã mua";
         return;
     }
@@ -139,7 +140,7 @@ void mutant_manager::set_price() {
     show_price(kRevive, text_potion2);
     show_price(kRegen, text_pill);
     show_price(kInvi, text_dna);
-    const int picked = prefs().get_int(keys::pick_chac);
+    const int picked = prefs_keys::read_progress(prefs(), keys::pick_chac);
     for (int i = 0; i < 4 && i < static_cast<int>(text_stat_buy.size()); ++i)
         if (UiText* t = text_stat_buy[static_cast<size_t>(i)])
             t->text = picked == i + 1 ? "Đã trang bị" : "chưa trang bị";

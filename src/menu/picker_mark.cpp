@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 
 namespace zd {
 
@@ -21,7 +22,7 @@ bool picker_mark::chosen() const {
         const fps_menu* m = picker && exists(picker) ? picker->get<fps_menu>() : nullptr;
         return m && m->num == index;
     }
-    return prefs().get_int(prefs_keys::slot(slot)) == index;
+    return prefs_keys::read_progress(prefs(), prefs_keys::slot(slot)) == index;
 }
 
 void picker_mark::update() {

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/pooling_gun_pistol.h"
@@ -37,8 +38,8 @@ void shop::methods(MethodVisitor& v) {
 
 void shop::start() {
     prefs().set_int(keys::slot1, 0);
-    is_gun_buy = prefs().get_int(keys::is_gun_buy(num, numslot));
-    is_gun_select = prefs().get_int(keys::is_gun_select(num));
+    is_gun_buy = prefs_keys::read_progress(prefs(), keys::is_gun_buy(num, numslot));
+    is_gun_select = prefs_keys::read_progress(prefs(), keys::is_gun_select(num));
 }
 
 void shop::update() {
@@ -78,12 +79,12 @@ void shop::show_sheet() {
     st.min_rate_recoil_x = g->min_rate_recoil_x;
     st.max_rate_recoil_x = g->max_rate_recoil_x;
     st.rate_aim = g->rate_aim;
-    text_gun->text = gun_sheet(st, prefs().get_int(keys::dmg_bullet));
+    text_gun->text = gun_sheet(st, prefs_keys::read_progress(prefs(), keys::dmg_bullet));
 }
 
 // Buying is priced against the stored money; a purchase it cannot cover does nothing.
 void shop::click_buy() {
-    const int stored = prefs().get_int(keys::money);
+    const int stored = prefs_keys::read_progress(prefs(), keys::money);
     if (stored < cost) return;
     if (Music_manager::instance) Music_manager::instance->sound_click();
     // Paid and owned together, or neither.

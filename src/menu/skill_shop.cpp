@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -31,7 +32,7 @@ void skill_shop::methods(MethodVisitor& v) {
 
 void skill_shop::start() {
     prefs().set_int(keys::slot1, 0);
-    is_skill_buy = prefs().get_int(keys::is_skill_buy(num));
+    is_skill_buy = prefs_keys::read_progress(prefs(), keys::is_skill_buy(num));
     show_but();
 }
 
@@ -49,11 +50,12 @@ void skill_shop::show_but() {
 }
 
 void skill_shop::click_buy() {
-    if (prefs().get_int(keys::money) < cost) return;
+    if (prefs_keys::read_progress(prefs(), keys::money) < cost) return;
     if (Music_manager::instance) Music_manager::instance->sound_click();
     // Paid and owned together, or neither.
     PreferenceGroup purchase(prefs());
-    manager_money::money = add_saturated(prefs().get_int(keys::money), -int64_t{cost});
+    manager_money::money =
+        add_saturated(prefs_keys::read_progress(prefs(), keys::money), -int64_t{cost});
     prefs().set_int(keys::money, manager_money::money);
     is_skill_buy = 1;
     prefs().set_int(keys::is_skill_buy(num), 1);

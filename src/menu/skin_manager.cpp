@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -73,7 +74,7 @@ void skin_manager::change_skin() {
 
 void skin_manager::show_cost() {
     if (!text_cost) return;
-    const int owned = prefs().get_int(keys::isbuy(numberchac));
+    const int owned = prefs_keys::read_progress(prefs(), keys::isbuy(numberchac));
     if (owned == 1) {
         text_cost->color = kOwnedColor;
         text_cost->text = "Đã trang bị";
@@ -86,7 +87,7 @@ void skin_manager::show_cost() {
 
 void skin_manager::click_buyskin() {
     sound_click();
-    if (prefs().get_int(keys::isbuy(numberchac)) != 0) return;
+    if (prefs_keys::read_progress(prefs(), keys::isbuy(numberchac)) != 0) return;
     if (numberchac < 0 || numberchac >= static_cast<int>(price.size())) return;
     const int cost = price[static_cast<size_t>(numberchac)];
     if (manager_money::money < cost) return;

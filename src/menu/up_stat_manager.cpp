@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -15,7 +16,7 @@ namespace keys = prefs_keys;
 
 namespace {
 void show_level(UiText* text, const char* caption, const char* key) {
-    if (text) text->text = caption + label(prefs().get_int(key)) + "%";
+    if (text) text->text = caption + label(prefs_keys::read_progress(prefs(), key)) + "%";
 }
 }  // namespace
 
@@ -44,11 +45,11 @@ void up_stat_manager::methods(MethodVisitor& v) {
 }
 
 void up_stat_manager::start() {
-    dmg_bullet = prefs().get_int(keys::dmg_bullet);
-    hp_box = prefs().get_int(keys::hp_box);
-    power_battery = prefs().get_int(keys::power_battery);
-    dmg_genade = prefs().get_int(keys::dmg_genade);
-    ammo_box = prefs().get_int(keys::ammo_box);
+    dmg_bullet = prefs_keys::read_progress(prefs(), keys::dmg_bullet);
+    hp_box = prefs_keys::read_progress(prefs(), keys::hp_box);
+    power_battery = prefs_keys::read_progress(prefs(), keys::power_battery);
+    dmg_genade = prefs_keys::read_progress(prefs(), keys::dmg_genade);
+    ammo_box = prefs_keys::read_progress(prefs(), keys::ammo_box);
     rate_price = stored_rate_price();
 }
 
@@ -102,7 +103,7 @@ void up_stat_manager::save_stat() {
 }
 
 void up_stat_manager::show() {
-    debug_log(label(prefs().get_int(keys::dmg_bullet)));
+    debug_log(label(prefs_keys::read_progress(prefs(), keys::dmg_bullet)));
     show_level(text_curr_dmg, "sát thương đạn cộng thêm hiện tại:", keys::dmg_bullet);
     show_level(text_curr_hp, "Hồi phục của hòm y tế cộng thêm hiện tại:", keys::hp_box);
     show_level(text_curr_stamina,

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "player/Player.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 #include "weapons/gun_pistol.h"
 
@@ -20,7 +21,7 @@ void Ammo::on_trigger_enter(const Contact& c) {
     SceneObject* held = Player::instance->weapon;
     gun_pistol* gun = exists(held) ? held->get<gun_pistol>() : nullptr;
     if (!gun) return;  // the knife: the box stays
-    int bonus = prefs().get_int(prefs_keys::ammo_box);
+    int bonus = prefs_keys::read_progress(prefs(), prefs_keys::ammo_box);
     // Whole cartridges, multiplication first; the reserve has no upper bound.
     // In 64 bits: a stored bonus near the int limit must not wrap the reserve negative.
     add_to(gun->curr_capital_ammo,

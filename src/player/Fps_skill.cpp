@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "player/Player.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/gamemanager.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/knife.h"
@@ -62,7 +63,7 @@ void Fps_skill::fields(FieldVisitor& v) {
 }
 
 void Fps_skill::start() {
-    numb_skill = prefs().get_int(prefs_keys::skill);
+    numb_skill = prefs_keys::read_progress(prefs(), prefs_keys::skill);
     s1_is_ac_once = false;
     s1_is_ac = false;
     s1_is_col = false;

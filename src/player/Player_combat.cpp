@@ -17,6 +17,7 @@
 #include "player/Player_Stat.h"
 #include "player/mobile_control.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "weapons/gun_pistol.h"
 #include "weapons/inventory.h"
 
@@ -62,9 +63,11 @@ void take_firearm_slot(Player& p, int slot) {
     p.is_swapping = true;
     if (inventory::instance) {
         if (slot == 2)
-            inventory::instance->set_secondary_melee(prefs().get_int(prefs_keys::slot2));
+            inventory::instance->set_secondary_melee(
+                prefs_keys::read_progress(prefs(), prefs_keys::slot2));
         else
-            inventory::instance->set_primary_melee(prefs().get_int(prefs_keys::slot3));
+            inventory::instance->set_primary_melee(
+                prefs_keys::read_progress(prefs(), prefs_keys::slot3));
     }
     if (const auto* f = firearm_of(p.weapon))
         if (p.anima) p.anima->set_int("numb_weapon", f->num);

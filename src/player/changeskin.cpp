@@ -6,6 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/services.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 
 namespace zd {
 
@@ -17,7 +18,7 @@ void changeskin::fields(FieldVisitor& v) {
 void changeskin::update() {
     const int n = skin_manager::numberchac;
     if (n < 0 || n >= static_cast<int>(skin.size())) return;
-    if (prefs().get_int(prefs_keys::isbuy(n)) != 1) return;
+    if (prefs_keys::read_progress(prefs(), prefs_keys::isbuy(n)) != 1) return;
     wear_skin(model_player, skin[static_cast<size_t>(n)]);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "player/Fps_skill.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "run/saturating.h"
 
 namespace zd {
@@ -85,7 +86,7 @@ void endgame::start() {
     add_to(Menu_manager::boss_kill, kill_boss);
     prefs().set_int(keys::boss_kill, Menu_manager::boss_kill);
     // The record mirror is left for the main menu to reload.
-    if (day >= prefs().get_int(keys::maxday)) prefs().set_int(keys::maxday, day);
+    if (day >= prefs_keys::read_progress(prefs(), keys::maxday)) prefs().set_int(keys::maxday, day);
     merged = true;
 }
 

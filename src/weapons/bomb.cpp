@@ -7,6 +7,7 @@
 #include "platform/render/render.h"
 #include "platform/services.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "weapons/explosion_common.h"
 #include "weapons/targets.h"
 
@@ -38,7 +39,7 @@ void bomb::start() {
 void bomb::create_once() {
     if (created_) return;
     created_ = true;
-    int64_t n = prefs().get_int(prefs_keys::dmg_genade);
+    int64_t n = prefs_keys::read_progress(prefs(), prefs_keys::dmg_genade);
     int64_t raised = static_cast<int64_t>(dmg) * (100 + n) / 100;
     raised = std::clamp<int64_t>(raised, std::numeric_limits<int>::min(),
                                  std::numeric_limits<int>::max());

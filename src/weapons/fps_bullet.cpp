@@ -5,6 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/services.h"
 #include "progress/prefs_keys.h"
+#include "progress/stored_ranges.h"
 #include "weapons/targets.h"
 
 namespace zd {
@@ -29,7 +30,7 @@ void fps_bullet::awake() {
 void fps_bullet::apply_upgrade() {
     if (upgraded_) return;
     upgraded_ = true;
-    int u = prefs().get_int(prefs_keys::dmg_bullet);
+    int u = prefs_keys::read_progress(prefs(), prefs_keys::dmg_bullet);
     dmg += static_cast<float>(trunc_to_int(dmg * static_cast<float>(u) / 100.0f));
     debug_log(label(dmg));
 }

@@ -82,6 +82,12 @@ class PreferenceGroup {
 float read_float_setting(PreferenceStore& s, const std::string& key, float lo, float hi,
                          float fallback, float absent = 0.0f);
 
+// A saved integer that must lie in [lo, hi] (0 must lie in it: an absent key reads as 0). A
+// stored value outside (a damaged or hand-edited file) is reported once on stderr, naming the
+// store, the key and the value, and the nearest end of the range is used instead; the stored
+// value itself is left as it is.
+int32_t read_int_value(PreferenceStore& s, const std::string& key, int32_t lo, int32_t hi);
+
 // A store that lives only as long as the process: for tests, benchmarks, the bot,
 // and as the fallback when the disk store cannot be opened.
 std::unique_ptr<PreferenceStore> make_memory_store();

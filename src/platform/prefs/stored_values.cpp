@@ -1,6 +1,7 @@
 // Checks on values read back from the preference store.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,18 @@ float read_float_setting(PreferenceStore& s, const std::string& key, float lo, f
                      label(fallback) + " instead");
     }
     return fallback;
+}
+
+int32_t read_int_value(PreferenceStore& s, const std::string& key, int32_t lo, int32_t hi) {
+    const int32_t v = s.get_int(key);
+    if (v >= lo && v <= hi) return v;
+    const int32_t safe = v < lo ? lo : hi;
+    if (s.first_report(key + '\n' + std::to_string(v))) {
+        report_error("the saved value '" + key + "' in " + s.location() + " is " +
+                     std::to_string(v) + ", not a whole number from " + std::to_string(lo) +
+                     " to " + std::to_string(hi) + "; using " + std::to_string(safe) + " instead");
+    }
+    return safe;
 }
 
 }  // namespace zd
