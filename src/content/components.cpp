@@ -152,9 +152,15 @@ void read_camera(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "camera");
     Camera& c = o.add<Camera>();
     c.field_of_view = positive(s, "fov", c.field_of_view);
+    // A view of 180 degrees or more has no projection.
+    if (!(c.field_of_view < 180))
+        fail(s.place(), "must be below 180 degrees, got " + show(Json(c.field_of_view)));
     c.depth = s.integer("depth", c.depth);
     c.near_clip = positive(s, "near", c.near_clip);
     c.far_clip = positive(s, "far", c.far_clip);
+    if (!(c.far_clip > c.near_clip))
+        fail(s.place(), "must be beyond near (" + show(Json(c.near_clip)) + "), got " +
+                            show(Json(c.far_clip)));
     c.enabled = s.flag("enabled", true);
     s.done();
 }
@@ -178,6 +184,9 @@ void read_ui(ObjectBuilder& b, const Json& j, SceneObject& o) {
     r.rect.pivot = s.vec2("pivot", r.rect.pivot);
     r.rect.offset = s.vec2("offset", r.rect.offset);
     r.rect.size = s.vec2("size", r.rect.size);
+    if (!(r.rect.size.x >= 0 && r.rect.size.y >= 0))
+        fail(s.place(),
+             "every extent must be 0 or more, got " + show(Json{r.rect.size.x, r.rect.size.y}));
     r.screen = s.flag("screen", r.screen);
     r.world_space = s.flag("world", r.world_space);
     r.order = s.integer("order", r.order);
