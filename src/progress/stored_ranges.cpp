@@ -21,15 +21,12 @@ struct FixedRange {
 };
 
 constexpr FixedRange kFixed[] = {
-    {money, kCount},         {potion1, kCount},       {potion2, kCount},
-    {pill, kCount},          {dna, kCount},           {total_kill, kCount},
-    {boss_kill, kCount},     {maxday, kCount},        {dmg_bullet, kCount},
-    {hp_box, kCount},        {power_battery, kCount}, {dmg_genade, kCount},
-    {ammo_box, kCount},      {mutant_rage, kFlag},    {mutant_revive, kFlag},
-    {mutant_regen, kFlag},   {mutant_invi, kFlag},    {pick_chac, {0, 4}},
-    {isbuy_rage, kFlag},     {slot1, {0, 0}},         {slot2, kCount},
-    {slot3, kCount},         {skill, {0, 7}},         {is_skill_select, {0, 7}},
-    {giftcode_count, kFlag},
+    {money, kCount},      {potion1, kCount},         {potion2, kCount},       {pill, kCount},
+    {dna, kCount},        {total_kill, kCount},      {boss_kill, kCount},     {maxday, kCount},
+    {dmg_bullet, kCount}, {hp_box, kCount},          {power_battery, kCount}, {dmg_genade, kCount},
+    {ammo_box, kCount},   {mutant_rage, kFlag},      {mutant_revive, kFlag},  {mutant_regen, kFlag},
+    {mutant_invi, kFlag}, {pick_chac, {0, 4, true}}, {isbuy_rage, kFlag},     {slot1, {0, 0}},
+    {slot2, kCount},      {slot3, kCount},           {giftcode_count, kFlag},
 };
 
 // Whether `key` is `prefix` followed by a plain decimal number (and, for the guns, "-" and
@@ -68,6 +65,7 @@ IntRange int_range(const std::string& key) {
 
 int32_t read_progress(PreferenceStore& store, const std::string& key) {
     const IntRange r = int_range(key);
+    if (r.choice) return read_int_choice(store, key, r.lo, r.hi, 0);
     return read_int_value(store, key, r.lo, r.hi);
 }
 

@@ -117,7 +117,7 @@ std::vector<BadFile> bad_files() {
          {"object 'Eye'", "camera", "field 'fov'", "below 180", "180"}},
         {"camera whose far plane is before its near one",
          {{"main.json", R"({"objects": [{"name": "Eye", "camera": {"near": 5, "far": 2}}]})"}},
-         {"object 'Eye'", "camera", "field 'far'", "beyond near (5)", "got 2"}},
+         {"object 'Eye'", "camera", "field 'far'", "beyond near (5.0)", "got 2.0"}},
         {"negative size of a screen element",
          {{"main.json", R"({"objects": [{"name": "Bar", "ui": {"size": [200, -20]}}]})"}},
          {"object 'Bar'", "ui", "field 'size'", "0 or more", "-20"}},

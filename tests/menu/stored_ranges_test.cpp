@@ -1,6 +1,6 @@
 // Saved integers read back out of their range (a hand-edited or damaged store): each is reported
 // once with the store, the key and the value, and the game goes on with the nearest value of the
-// range, leaving the stored value alone.
+// range (for the equipped perk: none), leaving the stored value alone.
 #include "progress/stored_ranges.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +51,10 @@ TEST(StoredRanges, ValuesOutsideTheirRangeReadAsTheNearestEndWithOneMessage) {
         {keys::mutant_revive, -1, 0},
         {keys::mutant_regen, kMax, 1},
         {keys::mutant_invi, 1, 1},
-        {keys::pick_chac, 5, 4},
+        {keys::pick_chac, 5, 0},  // names no perk: none, not the revive
         {keys::pick_chac, -1, 0},
         {keys::pick_chac, 4, 4},
-        {keys::skill, 8, 7},
-        {keys::skill, -2, 0},
-        {keys::skill, 7, 7},
+        {keys::skill, 8, 8},  // names no skill: the skills take it as none
         {keys::slot1, 3, 0},
         {keys::slot2, -1, 0},
         {keys::slot3, -7, 0},

@@ -88,6 +88,11 @@ float read_float_setting(PreferenceStore& s, const std::string& key, float lo, f
 // value itself is left as it is.
 int32_t read_int_value(PreferenceStore& s, const std::string& key, int32_t lo, int32_t hi);
 
+// The same for a saved choice among numbered things (an equipped perk): a number outside [lo, hi]
+// names none of them and reads as `fallback` (the choice of none) instead of the nearest one.
+int32_t read_int_choice(PreferenceStore& s, const std::string& key, int32_t lo, int32_t hi,
+                        int32_t fallback);
+
 // A store that lives only as long as the process: for tests, benchmarks, the bot,
 // and as the fallback when the disk store cannot be opened.
 std::unique_ptr<PreferenceStore> make_memory_store();
