@@ -42,7 +42,7 @@ void deliver(Collider& self, Collider& other, Phase phase, const ContactPair& p,
     const auto& comps = o.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!o.active_in_hierarchy()) return;
-        if (auto* b = dynamic_cast<Behaviour*>(comps[i].get())) call_hook(*b, phase, p.trigger, c);
+        if (Behaviour* b = comps[i]->as_behaviour()) call_hook(*b, phase, p.trigger, c);
     }
 }
 

@@ -45,6 +45,8 @@ class Behaviour : public Component {
     virtual void on_collision_stay(const Contact&) {}
     virtual void on_collision_exit(const Contact&) {}
 
+    Behaviour* as_behaviour() final { return this; }
+
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 

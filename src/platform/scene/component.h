@@ -4,6 +4,7 @@
 namespace zd {
 
 class SceneObject;
+class Behaviour;
 
 class Component {
   public:
@@ -18,6 +19,8 @@ class Component {
     virtual void on_active_changed(bool /*active*/) {}
     // The object's world pose changed through the API (its own or an ancestor's move).
     virtual void on_pose_changed() {}
+    // This component as a behaviour, or null: cheaper than a cast on hot paths (contact delivery).
+    virtual Behaviour* as_behaviour() { return nullptr; }
 
   private:
     friend class SceneObject;

@@ -90,15 +90,12 @@ std::string SceneObject::path() const {
     return p;
 }
 
+// Depth first, the last child first (the order the engine has always told them in), with no
+// allocation: a pose changes many times a frame.
 void SceneObject::touch_pose() {
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        ++o->pose_version_;
-        for (auto& c : o->components_) c->on_pose_changed();
-        for (SceneObject* c : o->children_) stack.push_back(c);
-    }
+    ++pose_version_;
+    for (auto& c : components_) c->on_pose_changed();
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->touch_pose();
 }
 
 void SceneObject::set_local_position(Vec3 p) {
