@@ -89,6 +89,10 @@ void Player::Player_cam_movement() {
         tilt = joystick2.y / 5;
     }
     ycam = tilt * s;
+    // The player's look options; the defaults (factor 1, not inverted) leave the look as it is.
+    const PlayerOptions& look = player_options().values();
+    if (is_aim && look.aim_look != 1) xcam *= look.aim_look, ycam *= look.aim_look;
+    if (look.invert_look) ycam = -ycam;
     // The heading is absolute: turns accumulate in rate_recoil_x, and so does the recoil.
     rate_recoil_x += xcam;
     object().set_rotation(Quat::axis_angle({0, 1, 0}, rate_recoil_x));

@@ -82,5 +82,37 @@ TEST(DesktopBindingsChecks, HundredsOfThousandsOfButtonsLoadAndResolve) {
     EXPECT_EQ(b.resolve(*s.scene).size(), 300000u);  // none of them is in the scene
 }
 
+// The options' stick sensitivity scales the look stick's drag; at 1 the drag is the bindings'
+// own. The mouse is not scaled by it.
+TEST(DesktopBindingsChecks, StickLookFactorScalesTheRightStickOnly) {
+    const float factors[] = {1, 0.5f, 2.5f};
+    float base = 0;
+    for (float factor : factors) {
+        test::ControlScene s;
+        BindingConfig c;
+        std::string error;
+        ASSERT_TRUE(parse_bindings(R"({"look": {"control": "touch_look", "stick_speed": 900}})",
+                                   "b.json", c, error))
+            << error;
+        Bindings b(c);
+        b.resolve(*s.scene);
+        b.stick_look = factor;
+        b.gamepad_stick("right", 0.5f, 0);
+        b.apply(0.1f);
+        const float drag = s.look->drag.x;
+        if (factor == 1) {
+            base = drag;
+            EXPECT_GT(drag, 0);
+        } else {
+            EXPECT_FLOAT_EQ(drag, base * factor);
+        }
+        b.gamepad_stick("right", 0, 0);
+        s.look->drag = {};
+        b.mouse_motion(10, 0, 1);
+        b.apply(0.1f);
+        EXPECT_FLOAT_EQ(s.look->drag.x, 10) << "the mouse keeps its own scale";
+    }
+}
+
 }  // namespace
 }  // namespace zd

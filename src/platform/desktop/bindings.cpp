@@ -363,6 +363,7 @@ void Bindings::apply(float dt, const std::function<bool(const Component*)>& touc
     }
     // Look: mouse motion and the right stick.
     Vec2 s = dead(stick_[1]);
+    if (stick_look != 1) s.x *= stick_look, s.y *= stick_look;
     Vec2 drag{mouse_.x + s.x * config_.stick_speed * dt, mouse_.y - s.y * config_.stick_speed * dt};
     mouse_ = {};
     if (look_) look_->drag.x += drag.x, look_->drag.y += drag.y;

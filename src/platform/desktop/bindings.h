@@ -67,6 +67,8 @@ class Bindings {
     void mouse_motion(float dx, float dy, float scale);
     // A gamepad stick ("left" / "right"), each axis -1..1 with +y down as SDL reports it.
     void gamepad_stick(const std::string& stick, float x, float y);
+    // The player's factor on the look stick's speed (the options' stick sensitivity).
+    float stick_look = 1;
 
     // Once per frame, after the touch layer's apply: writes the movement axes, adds the look
     // drag and turns a held fire joystick. `touch_owns` tells which controls a finger holds

@@ -11,6 +11,11 @@
 
 namespace zd {
 
+namespace {
+// What is left of the camera shake and the screen flashes with the options that reduce them.
+constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
+}  // namespace
+
 DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {
     collector_.use_models(models_);
 }
@@ -127,6 +132,7 @@ void DesktopSession::forget_scene() {
 
 void DesktopSession::step(float dt) {
     touch_.apply();
+    bindings_->stick_look = engine_.options.values().stick_look;
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
     engine_.frame(dt);
     time_ += dt;
@@ -145,11 +151,15 @@ void DesktopSession::draw() {
     window_.drawable_size(w, h);
     if (w <= 0 || h <= 0) return;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    // The accessibility options: a much smaller shake, much fainter flashes.
+    const PlayerOptions& options = engine_.options.values();
+    collector_.shake_scale = options.reduce_shake ? kReducedShake : 1.0f;
     if (Scene* s = engine_.scene())
         collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
                            engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
         forget_scene();
+    if (options.reduce_flashes) frame_.hit_flash *= kReducedFlash;
     if (Mixer* m = audio_.mixer() ? audio_.mixer() : paced_)
         m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);

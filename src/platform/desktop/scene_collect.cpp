@@ -245,7 +245,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         out.eye.y += amp * std::sin(2 * kPi * bob_phase_ * 2);
         float stun = motion->shake.empty() ? 1e9f : cam_anim->since_trigger(motion->shake);
         if (stun < 0.6f) {
-            float k = 4.0f * (1 - stun / 0.6f);
+            float k = 4.0f * (1 - stun / 0.6f) * shake_scale;
             out.rotation = out.rotation *
                            Quat::euler(Vec3{k * std::sin(stun * 61), k * std::sin(stun * 47 + 1),
                                             k * 0.5f * std::sin(stun * 53)});
@@ -255,7 +255,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     for (const Shaker& sh : shakers_)
         out.shake = std::max(out.shake, shake_strength(*sh.effect, distance(sh.position, out.eye)));
     if (out.shake > 0) {
-        const float k = 3.5f * out.shake, t = frame_ * 0.37f;
+        const float k = 3.5f * out.shake * shake_scale, t = frame_ * 0.37f;
         out.rotation =
             out.rotation * Quat::euler(Vec3{k * std::sin(t * 7.1f), k * std::sin(t * 5.3f + 1),
                                             k * 0.4f * std::sin(t * 6.7f + 2)});

@@ -89,6 +89,9 @@ class SceneCollector {
     void collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead = 0);
     // Figures further from the eye than this are drawn with their distant level of detail.
     float lod_distance = 16;
+    // The player's "less shake" option: the camera's stun shake and the blasts' shake are scaled
+    // by this (1: as the game makes them).
+    float shake_scale = 1;
     // The models to draw with (shared so a new collector keeps the loaded ones); by default the
     // game's content/models.
     void use_models(std::shared_ptr<ModelLibrary> library) { library_ = std::move(library); }
