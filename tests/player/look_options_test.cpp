@@ -2,6 +2,9 @@
 // game makes it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "player/player_fixture.h"
 
 namespace zd::test {
@@ -14,6 +17,10 @@ struct LookOptionsCase {
     bool aiming;
     float heading, tilt;  // after one frame of drag (50, -50): 10 degrees each as the game makes it
 };
+
+void PrintTo(const LookOptionsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LookOptions : public ::testing::TestWithParam<LookOptionsCase> {};
 
