@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Options, LookOptions,
                              // The aim factor applies while aiming only.
                              LookOptionsCase{"aim_factor_not_aiming", false, 0.5f, false, 10, 10},
                              LookOptionsCase{"aim_factor_aiming", false, 0.5f, true, 5, 5},
-                             LookOptionsCase{"inverted_aiming", true, 0.5f, true, 5, -5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                             LookOptionsCase{"inverted_aiming", true, 0.5f, true, 5, -5}));
 
 }  // namespace
 }  // namespace zd::test
