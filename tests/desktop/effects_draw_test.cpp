@@ -79,3 +79,41 @@ TEST_F(DesktopEffectsDraw, AFlashBrightensTheViewOnlyWhileItLasts) {
 
 }  // namespace
 }  // namespace zd
+
+namespace zd {
+namespace {
+
+// Under the moon, the ground beneath a slab is darker than the open ground beside it.
+TEST_F(DesktopEffectsDraw, TheMoonCastsAShadow) {
+    engine.render.ambient_intensity = 0.2f;
+    SceneObject& cam = *scene->find("cam");
+    cam.set_position({0, 4, -7});
+    cam.set_rotation(Quat::euler(30, 0, 0));
+    SceneObject& moon = scene->create("moon");
+    moon.set_rotation(Quat::euler(80, 0, 0));
+    auto& light = moon.add<Light>();
+    light.kind = LightKind::Directional;
+    light.color = {1, 1, 1, 1};
+    light.intensity = 1.5f;
+    SceneObject& ground = scene->create("ground");
+    ground.set_position({0, -0.5f, 0});
+    auto& g = ground.add<MeshRenderer>();
+    g.size = {40, 1, 40};
+    const Vec3 shaded{-1.5f, 0, 0}, open{2.5f, 0, 0};
+    SceneObject& slab = scene->create("slab");
+    slab.set_position(shaded - moon.forward() * 2.0f);
+    slab.add<MeshRenderer>().size = {1.6f, 0.2f, 1.6f};
+    Image img = shoot(2);
+    auto at = [&](Vec3 p) {
+        Vec2 px;
+        EXPECT_TRUE(project_to_window(session->frame_scene().view_proj, p,
+                                      static_cast<float>(img.width), static_cast<float>(img.height),
+                                      px));
+        uint32_t c = img.rgb(static_cast<int>(px.x), static_cast<int>(px.y));
+        return static_cast<int>((c >> 16) + ((c >> 8) & 255) + (c & 255));
+    };
+    EXPECT_LT(at(shaded) + 40, at(open));
+}
+
+}  // namespace
+}  // namespace zd

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/gl_util.h"
+#include "platform/desktop/moon_shadow.h"
 #include "platform/desktop/shaders.h"
 
 namespace zd::gfx {
@@ -138,6 +139,7 @@ int ModelRenderer::draw(const std::vector<ModelInstance>& instances,
     glUniform3f(loc(p, "u_fog_color"), l.fog_color.r, l.fog_color.g, l.fog_color.b);
     glUniform1f(loc(p, "u_fog_density"), l.fog_density);
     glUniform1f(loc(p, "u_night_vision"), l.night_vision);
+    set_shadow_uniforms(p, l.shadow_matrix);
     upload_joints(joints);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, joint_texture_);

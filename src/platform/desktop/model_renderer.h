@@ -26,6 +26,7 @@ struct SceneLighting {
     Color fog_color;
     float fog_density = 0;
     float night_vision = 0;
+    const float* shadow_matrix = nullptr;  // world to the moon's shadow map; null: no shadows
 };
 
 class ModelRenderer {

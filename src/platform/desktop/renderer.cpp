@@ -6,6 +6,7 @@
 
 #include "platform/desktop/gl_util.h"
 #include "platform/desktop/shaders.h"
+#include "platform/log.h"
 
 namespace zd::gfx {
 
@@ -55,6 +56,9 @@ bool Renderer::init(std::string& error) {
     if (!mesh_program_ || !sky_program_ || !grain_program_) return false;
     if (!models_.init(error)) return false;
     if (!effects_.init(error)) return false;
+    std::string shadow_error;
+    shadows_ = shadow_.init(shadow_error);
+    if (!shadows_) report_error("renderer: " + shadow_error + "; the moon casts no shadows");
     glGenVertexArrays(1, &empty_vao_);
     for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
         MeshBuffers& m = meshes_[k];
@@ -162,14 +166,37 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
         }
-        // The plane is seen from both sides.
-        if (static_cast<UnitMesh>(k) == UnitMesh::Plane) glDisable(GL_CULL_FACE);
-        glBindVertexArray(m.vao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, static_cast<GLsizei>(list.size()));
-        glEnable(GL_CULL_FACE);
-        ++draw_calls_;
     }
-    glBindVertexArray(0);
+
+    // The moon's shadow map from the same instances and models; what is held at the eye (the
+    // arms and the gun) casts none.
+    const float* shadow_matrix = nullptr;
+    Mat4 shadow_texture;
+    if (shadows_ && f.has_camera) {
+        shadow_.begin(f.eye, f.rotation * Vec3{0, 0, 1}, normalized(f.moon_dir));
+        glUniformMatrix4fv(loc(p, "u_view_proj"), 1, GL_FALSE, shadow_.view_proj().m);
+        set_shadow_uniforms(p, nullptr);
+        draw_meshes(f, false);
+        casters_.clear();
+        for (const ModelInstance& mi : f.models) {
+            const Vec3 at{mi.world.at(0, 3), mi.world.at(1, 3), mi.world.at(2, 3)};
+            if (distance(at, f.eye) > 1.5f) casters_.push_back(mi);
+        }
+        SceneLighting caster;
+        caster.view_proj = shadow_.view_proj();
+        float none[kMaxPointLights * 4] = {};
+        caster.light_pos = caster.light_color = none;
+        models_.draw(casters_, f.joints, caster);
+        shadow_.end();
+        shadow_texture = shadow_.texture_matrix();
+        shadow_matrix = shadow_texture.m;
+        shadow_.bind();
+        glUseProgram(p);
+        glUniformMatrix4fv(loc(p, "u_view_proj"), 1, GL_FALSE, f.view_proj.m);
+        glEnable(GL_CULL_FACE);
+    }
+    set_shadow_uniforms(p, shadow_matrix);
+    draw_calls_ += draw_meshes(f, true);
 
     // Models, one instanced call per model.
     SceneLighting light;
@@ -184,6 +211,7 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     light.fog_color = rs.fog_color;
     light.fog_density = rs.fog ? rs.fog_density : 0.0f;
     light.night_vision = nv;
+    light.shadow_matrix = shadow_matrix;
     draw_calls_ += models_.draw(f.models, f.joints, light);
     glDisable(GL_CULL_FACE);
 
@@ -206,6 +234,23 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         ++draw_calls_;
     }
     glUseProgram(0);
+}
+
+int Renderer::draw_meshes(const FrameScene& f, bool view) {
+    int calls = 0;
+    for (size_t k = 0; k < static_cast<size_t>(UnitMesh::Count); ++k) {
+        const auto& list = f.instances[k];
+        if (list.empty()) continue;
+        const MeshBuffers& m = meshes_[k];
+        // The plane is seen from both sides.
+        if (view && static_cast<UnitMesh>(k) == UnitMesh::Plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(m.vao);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, static_cast<GLsizei>(list.size()));
+        if (view) glEnable(GL_CULL_FACE);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    return calls;
 }
 
 GLuint Renderer::draw_preview(const ModelInstance& p, const std::vector<Mat4>& joints, int width,

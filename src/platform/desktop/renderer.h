@@ -9,6 +9,7 @@
 #include "platform/desktop/effects_renderer.h"
 #include "platform/desktop/gl_api.h"
 #include "platform/desktop/model_renderer.h"
+#include "platform/desktop/moon_shadow.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/render/render.h"
 
@@ -25,7 +26,8 @@ class Renderer {
     // Draws the frame into the current framebuffer of `width` x `height` pixels.
     void draw(const FrameScene& frame, const RenderSettings& settings, int width, int height,
               float time);
-    // Draw calls issued by the last draw (meshes, sky and overlays).
+    // Draw calls issued by the last draw for the view (meshes, sky, effects and overlays; the
+    // moon's shadow map takes as many again for the meshes and models).
     int last_draw_calls() const { return draw_calls_; }
     // Draws a UI panel's model (FrameScene::previews) into its own picture of `width` x `height`
     // pixels, framed whole and lit like a studio, on a clear background; returns the texture
@@ -44,6 +46,12 @@ class Renderer {
     int draw_calls_ = 0;
     ModelRenderer models_;
     EffectsRenderer effects_;
+    // Draws the unit-mesh instances already uploaded (`view`: the lit pass, else the shadow's);
+    // returns the draw calls.
+    int draw_meshes(const FrameScene& f, bool view);
+    MoonShadow shadow_;
+    bool shadows_ = false;
+    std::vector<ModelInstance> casters_;
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;

@@ -48,10 +48,29 @@ uniform vec4 u_light_color[8];
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform float u_night_vision;
+uniform highp sampler2DShadow u_shadow;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_on;
 out vec4 frag;
+// 1 where the moon reaches this point, 0 in the shadow of something between; four taps soften
+// the edge. Outside the mapped area everything is in moonlight.
+float moonlit(vec3 n) {
+    if (u_shadow_on < 0.5) return 1.0;
+    vec4 p = u_shadow_matrix * vec4(v_world + n * 0.04, 1.0);
+    vec3 q = p.xyz / p.w;
+    if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+    float t = 0.75 / 2048.0;
+    float s = texture(u_shadow, vec3(q.xy + vec2(-t, -t), q.z));
+    s += texture(u_shadow, vec3(q.xy + vec2(t, -t), q.z));
+    s += texture(u_shadow, vec3(q.xy + vec2(-t, t), q.z));
+    s += texture(u_shadow, vec3(q.xy + vec2(t, t), q.z));
+    return s * 0.25;
+}
 void main() {
     vec3 n = normalize(v_normal);
-    vec3 light = u_ambient + u_moon_color * max(dot(n, -u_moon_dir), 0.0);
+    float lit = max(dot(n, -u_moon_dir), 0.0);
+    if (lit > 0.0) lit *= moonlit(n);
+    vec3 light = u_ambient + u_moon_color * lit;
     // A little sky light from above keeps shaded sides from going flat black.
     light += u_ambient * 0.35 * max(n.y, 0.0);
     for (int i = 0; i < 8; ++i) {
