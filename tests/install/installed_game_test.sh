@@ -26,9 +26,12 @@ done
 size="$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/256x256/apps/zdays.png" | tr -s ' ')"
 [ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "the icon is not 256x256 (IHDR size bytes:$size)"
 
-# Nothing installed points back into the clone or the build tree.
+# Nothing installed points back into the clone or the build tree. (A sanitizer build keeps its
+# sources' paths in the program for its own reports, so there the program itself is left out.)
+exclude=()
+[ -z "${ZDAYS_SANITIZED:-}" ] || exclude=(--exclude=zdays)
 for dir in "$(cd "$source" && pwd -P)" "$(cd "$build" && pwd -P)"; do
-  if grep -rlaF "$dir/" "$prefix" >"$work/hits" 2>/dev/null; then
+  if grep -rlaF "${exclude[@]}" "$dir/" "$prefix" >"$work/hits" 2>/dev/null; then
     fail "installed files name $dir: $(tr '\n' ' ' <"$work/hits")"
   fi
 done
