@@ -92,8 +92,54 @@ bool DesktopSession::handle_quit_prompt(const SDL_Event& e) {
     return true;
 }
 
+bool DesktopSession::handle_rebind(const SDL_Event& e) {
+    bool changed = false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) changed = rebind_.key(lower(SDL_GetKeyName(e.key.keysym.sym)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID)
+                changed = rebind_.mouse(mouse_name(e.button.button));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const char* n = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                changed = rebind_.gamepad(lower(n));
+            break;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_TEXTINPUT:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            break;
+        default:
+            return false;
+    }
+    if (changed) apply_rebinding();
+    return true;
+}
+
+void DesktopSession::apply_rebinding() {
+    std::string error;
+    const std::string path = user_bindings_path();
+    if (path.empty())
+        report_error(
+            "no configuration folder (HOME is not set): the new bindings last this launch");
+    else if (!save_bindings_file(path, rebind_.config(), error))
+        report_error(error + "; the new bindings last this launch");
+    bindings_config_ = rebind_.config();
+    bindings_ = std::make_unique<Bindings>(bindings_config_);
+    if (scene_) bindings_->resolve(*scene_);
+}
+
 void DesktopSession::handle(const SDL_Event& e) {
     if (quit_prompt_.shown() && handle_quit_prompt(e)) return;
+    if (rebind_.shown() && handle_rebind(e)) return;
     int w = 0, h = 0;
     window_.drawable_size(w, h);
     switch (e.type) {
@@ -199,6 +245,19 @@ void DesktopSession::handle_key(const SDL_KeyboardEvent& k) {
         return;
     }
     if (k.repeat) return;
+    // F2 opens the bindings panel, the pointer freed and every held control let go.
+    if (down && k.keysym.sym == SDLK_F2) {
+        touch_.cancel_all(true);
+        bindings_->release_all();
+        mouse_finger_ = false;
+        if (locked_) {
+            locked_ = false;
+            engine_.app.set_pointer_locked(false);
+            app_locked_seen_ = false;
+        }
+        rebind_.show(bindings_config_);
+        return;
+    }
     // Esc where the scene gives it no use (no bound controls: menus, intro, results) asks
     // whether to quit.
     if (down && k.keysym.sym == SDLK_ESCAPE && !locked_ && !bindings_->any_resolved()) {

@@ -61,6 +61,7 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     std::string bindings_note;
     if (!startup_bindings(config.bindings, bc, error, bindings_note)) return false;
     if (!bindings_note.empty()) report_error(bindings_note);
+    bindings_config_ = bc;
     bindings_ = std::make_unique<Bindings>(std::move(bc));
     touch_fade_.always = config.touch_controls_always;
 
@@ -108,6 +109,7 @@ void DesktopSession::on_scene(Scene& s) {
     collector_.use_models(models_);  // loaded models outlive scenes
     if (warmup_) warmup_->add(clip_names_in(s));
     next_warmup_scan_ = time_ + 2;
+    scene_ = &s;
     std::vector<std::string> missing = bindings_->resolve(s);
     std::vector<const SceneObject*> controls = bindings_->control_objects();
     fading_controls_ = {controls.begin(), controls.end()};
@@ -127,6 +129,7 @@ void DesktopSession::forget_scene() {
     frame_ = gfx::FrameScene{};
     touch_.cancel_all(false);
     layout_ = UiLayout{};
+    scene_ = nullptr;
     bindings_->forget();
 }
 
@@ -184,6 +187,8 @@ void DesktopSession::draw() {
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
     quit_prompt_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
                       static_cast<float>(h));
+    rebind_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
+                 static_cast<float>(h));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

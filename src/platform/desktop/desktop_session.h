@@ -14,6 +14,7 @@
 #include "platform/desktop/bindings.h"
 #include "platform/desktop/clip_warmup.h"
 #include "platform/desktop/quit_prompt.h"
+#include "platform/desktop/rebind_panel.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/screenshot.h"
@@ -77,6 +78,9 @@ class DesktopSession {
     void handle_mouse_button(const SDL_MouseButtonEvent& b);
     // While the quit question is shown it takes the input event; true when it did.
     bool handle_quit_prompt(const SDL_Event& e);
+    // The bindings panel takes every event while shown; a change is saved and applied.
+    bool handle_rebind(const SDL_Event& e);
+    void apply_rebinding();
     void sync_pointer();
     void draw();
     NodePictures draw_previews(int w, int h);
@@ -93,6 +97,9 @@ class DesktopSession {
     UiLayout layout_;
     TouchLayer touch_;
     QuitPrompt quit_prompt_;
+    RebindPanel rebind_;
+    BindingConfig bindings_config_;  // what bindings_ was made from
+    Scene* scene_ = nullptr;         // the scene the bindings are resolved in
     TouchFade touch_fade_;
     long touches_seen_ = 0;
     std::unordered_set<const SceneObject*> fading_controls_;
