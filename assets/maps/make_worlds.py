@@ -193,12 +193,13 @@ class World:
 
     def clears_barrels(self, a, b):
         # a shell's corner reaches 0.55 m from its barrel's centre, a zombie is 0.35 m round
-        if seg_dist(BARREL_TRIANGLE, a, b) < 2.0:
+        if seg_dist(BARREL_TRIANGLE, a, b) < 2.6:
             return False
-        return all(seg_dist((x, z), a, b) >= 0.7 for (x, z, r) in SHARED_BARRELS[3:])
+        return all(seg_dist((x, z), a, b) >= 1.4 for (x, z, r) in SHARED_BARRELS[3:])
 
     def clear_of_runs(self, c, r):
-        return all(seg_dist(c, a, b) >= r + 0.35 + 0.5 for (a, b) in self.runs)
+        # 0.35 m of zombie and a metre for its dodges
+        return all(seg_dist(c, a, b) >= r + 0.35 + 1.0 for (a, b) in self.runs)
 
     @staticmethod
     def nudge(c, r, ok, reach=6.0):
@@ -299,6 +300,8 @@ class World:
 
 def seg_dist(p, a, b):
     ax, az = b[0] - a[0], b[1] - a[1]
+    if ax == 0 and az == 0:
+        return math.hypot(p[0] - a[0], p[1] - a[1])
     t = max(0.0, min(1.0, ((p[0] - a[0]) * ax + (p[1] - a[1]) * az) / (ax * ax + az * az)))
     return math.hypot(a[0] + t * ax - p[0], a[1] + t * az - p[1])
 
@@ -402,6 +405,11 @@ def town():
         w.prop("wrecks", "car_wreck", (x, z), yaw=yaw, base="wreck", rnd=1.6)
 
     # Parked cars along the streets, the crashed ones at the crossroads and in the south-east.
+    # Parked in front of the rows, out of the zombies' runs where there is room.
+    for k, (x, z, yaw) in enumerate([(-33, 31.8, 90), (-24.5, 32, 90), (-7.5, 32, 90), (7.5, 32, 90), (16, 32, 90),
+                                     (24.5, 32, 90), (33, 31.8, 90), (-31.5, -24, 0), (-31.5, 14, 0), (-31.5, 24, 0),
+                                     (31.5, -24, 0), (31.5, 14, 0), (31.5, 24, 0), (-21.5, -31, 90), (-30, -31.5, 90)]):
+        w.prop("cars", "car" if k % 2 else "car_b", (x, z), yaw=yaw, rnd=1.45)
     for (x, z, yaw, m) in [(-13, 6.3, 90, "car"), (-22, 6.3, 90, "car_b"), (19, 6.3, 90, "car"),
                            (26, -6.3, 90, "car_b"), (-25, -6.3, 90, "car"), (6.3, 16, 0, "car_b"),
                            (-6.3, 24, 0, "car"), (6.3, -14, 0, "car"), (-6.3, -26, 0, "car_b"),
@@ -482,7 +490,7 @@ def island():
         w.prop("dock", "dock", (R + 1 + 6 * k, 0), yaw=90, solid=False, y=-0.55, tag=None, base="dock")
     for (x, z, yaw) in [(40, 3.2, 85), (45, -3.4, 100), (38, -9, 30), (52, 6, 140)]:
         w.prop("boats", "boat", (x, z), yaw=yaw, solid=False, y=-0.25, tag=None, base="boat")
-    for (x, z, yaw) in [(18.6, -22.2, 140), (0, -29.5, 0), (-18.6, -22.2, 40)]:
+    for (x, z, yaw) in [(18.6, -22.2, 140), (-1, -27.5, 0), (-18.6, -22.2, 40)]:
         w.prop("dunes", "dune", (x, z), yaw=yaw, base="dune", rnd=2.0)
     for (x, z, yaw, m) in [(19.9, 23.7, 40, "rock"), (26.8, 15.5, 80, "rock_b"), (26.8, -15.5, 0, "rock"), (-30.5, 5.4, 120, "rock_b"),
                            (-19.9, 23.7, 200, "rock")]:
@@ -572,7 +580,8 @@ def training():
         w.rounds.append((x, z, 1.3))
         yaw = math.degrees(math.atan2(x - 0, z - (-6)))
         nb = {"name": name, "position": r2([x, 0, z]), "rotation": [0, round(yaw + 180, 1), 0],
-              "collider": {"shape": "capsule", "radius": 1.3, "height": 3.2, "center": [0, 1.6, 0]},
+              "collider": [{"shape": "capsule", "radius": 0.15, "height": 3.2, "center": [-1.3, 1.6, 0]},
+                           {"shape": "capsule", "radius": 0.15, "height": 3.2, "center": [1.3, 1.6, 0]}],
               "mesh": {"model": "board"}, "behaviours": b["behaviours"], "children": b["children"]}
         for c in nb["children"]:
             if c["name"] == "text":
