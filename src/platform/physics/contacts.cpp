@@ -64,7 +64,8 @@ const ContactPair* find_pair(const std::vector<ContactPair>& sorted, const Conta
 
 void PhysicsWorld::Impl::collect_and_dispatch() {
     // Every touching point, then one entry per pair (its deepest point), in key order.
-    std::vector<ContactPair> now;
+    std::vector<ContactPair>& now = touching_now;
+    now.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -109,7 +110,8 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
 
     // What continuous bodies crossed on the way counts as touching for this one step.
     std::vector<ContactPair> swept = sweep_pairs(now);
-    std::vector<ContactPair> all = now;
+    std::vector<ContactPair>& all = touching_all;
+    all.assign(now.begin(), now.end());
     all.insert(all.end(), swept.begin(), swept.end());
     std::sort(all.begin(), all.end(), key_less);
 
@@ -128,7 +130,7 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             events.push_back({stays ? Phase::Stay : Phase::Enter, p});
         }
     }
-    pairs = std::move(all);
+    pairs.swap(all);  // `all` keeps the last step's room for the next
 
     for (const ContactEvent& e : events) {
         deliver(*e.pair.a, *e.pair.b, e.phase, e.pair, e.pair.normal);

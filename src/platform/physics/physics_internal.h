@@ -156,6 +156,8 @@ struct PhysicsWorld::Impl {
     bool sync_all = false;           // the layer matrix changed: everything is rebuilt
     RigidBody* writing = nullptr;    // the body whose pose write_back() is setting
     std::vector<ContactPair> pairs;  // touching (or crossed) in the last step, by key
+    // The step's touching points and pairs, kept between steps so that their room is reused.
+    std::vector<ContactPair> touching_now, touching_all;
 
     bool layers_collide(int a, int b) const;
     PairSide side_of(const btCollisionObject* o) const;
