@@ -299,6 +299,7 @@ bool read_render(const std::string& path, std::map<int, std::pair<double, double
         const std::string unit = b.value("time_unit", "ms");
         if (unit == "us") cpu /= 1000;
         if (unit == "ns") cpu /= 1e6;
+        if (b.value("error_occurred", false) || !(cpu > 0)) continue;  // a failed run
         out[n] = {cpu, b.value("draw_calls", 0.0)};
     }
     return !out.empty();
