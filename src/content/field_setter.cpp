@@ -23,6 +23,18 @@ class JsonFieldSetter final : public FieldVisitor {
     void field(const char* n, float& v) override {
         if (auto* j = take(n)) v = as_float(*j, b_.at);
     }
+    void field_at_least(const char* n, int& v, int lo) override {
+        if (auto* j = take(n)) {
+            v = as_int(*j, b_.at);
+            if (v < lo) fail(b_.at, "must be " + show(Json(lo)) + " or more, got " + show(*j));
+        }
+    }
+    void field_at_least(const char* n, float& v, float lo) override {
+        if (auto* j = take(n)) {
+            v = as_float(*j, b_.at);
+            if (!(v >= lo)) fail(b_.at, "must be " + show(Json(lo)) + " or more, got " + show(*j));
+        }
+    }
     void field(const char* n, bool& v) override {
         if (auto* j = take(n)) v = as_bool(*j, b_.at);
     }

@@ -35,7 +35,7 @@ void biting_zombie::biter_fields(FieldVisitor& v) {
     v.field("dis_atk", dis_atk);
     v.field("curr_time_atk", curr_time_atk);
     v.field("time_atk", time_atk);
-    v.field("dmg", dmg);
+    v.field_at_least("dmg", dmg, 0);
 }
 
 void biting_zombie::start_body(float hp_offset) {

@@ -9,7 +9,7 @@
 namespace zd {
 
 void bullet::fields(FieldVisitor& v) {
-    v.field("dmg", dmg);
+    v.field_at_least("dmg", dmg, 0);
 }
 
 // A bullet is fast enough to pass through the player between two physics steps: it sweeps its

@@ -36,9 +36,9 @@ void enemy_skeleton::skeleton_fields(FieldVisitor& v) {
     v.field("max_time_walking", max_time_walking);
     v.field("walk_or_indle", walk_or_indle);
     v.field("sp_walking", sp_walking);
-    v.field("hp", hp);
+    v.field_at_least("hp", hp, 0);
     v.field("hp_object", hp_object);
-    v.field("enemy_hp_max", enemy_hp_max);
+    v.field_at_least("enemy_hp_max", enemy_hp_max, 0);
     v.field("enemy_hp_curr", enemy_hp_curr);
     v.field("img_hpbar", img_hpbar);
     v.field("isdie", isdie);

@@ -14,10 +14,10 @@ void weapon::fields(FieldVisitor& v) {
     v.field("headgun", headgun);
     v.field("posfire", posfire);
     v.field("last_fire", last_fire);
-    v.field("rate_fire", rate_fire);
+    v.field_at_least("rate_fire", rate_fire, 0);
     v.field("bullet", bullet);
     v.field("fire_light", fire_light);
-    v.field("bullet_speed", bullet_speed);
+    v.field_at_least("bullet_speed", bullet_speed, 0);
 }
 
 void weapon::update() {

@@ -32,7 +32,7 @@ void gamemanager::fields(FieldVisitor& v) {
     v.field("player", player);
     v.field("spawn_point", spawn_point);
     v.field("enemy", enemy);
-    v.field("quantity", quantity);
+    v.field_at_least("quantity", quantity, 0);
     v.field("curr_quantity", curr_quantity);
     v.field("max_dis", max_dis);
     v.field("time_start", time_start);
@@ -48,7 +48,7 @@ void gamemanager::fields(FieldVisitor& v) {
     v.field("text_weapon_case", text_weapon_case);
     v.field("max_time_spawn_boss", max_time_spawn_boss);
     v.field("min_time_spawn_boss", min_time_spawn_boss);
-    v.field("max_quantity_boss", max_quantity_boss);
+    v.field_at_least("max_quantity_boss", max_quantity_boss, 0);
     v.field("boss", boss);
     v.field("gameobject_map", gameobject_map);
     v.field("factor_score", factor_score);

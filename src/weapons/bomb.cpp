@@ -18,15 +18,15 @@ Vec3 explosion_euler() {
 }
 
 void bomb::fields(FieldVisitor& v) {
-    v.field("dmg", dmg);
+    v.field_at_least("dmg", dmg, 0);
     v.field("au", au);
     v.field("explore", explore);
-    v.field("time_life", time_life);
+    v.field_at_least("time_life", time_life, 0);
     v.field("is_exp", is_exp);
     v.field("li", li);
     v.field("dmg_scale_zombie", dmg_scale_zombie);
     v.field("dmg_scale_boss", dmg_scale_boss);
-    v.field("radius", radius);
+    v.field_at_least("radius", radius, 0);
     v.field("power", power);
 }
 

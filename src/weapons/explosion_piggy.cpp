@@ -7,10 +7,10 @@
 namespace zd {
 
 void explosion_piggy::fields(FieldVisitor& v) {
-    v.field("dmg", dmg);
+    v.field_at_least("dmg", dmg, 0);
     v.field("au", au);
     v.field("explore", explore);
-    v.field("time_life", time_life);
+    v.field_at_least("time_life", time_life, 0);
     v.field("is_exp", is_exp);
 }
 

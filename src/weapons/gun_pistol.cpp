@@ -19,12 +19,12 @@ void gun_pistol::fields(FieldVisitor& v) {
     v.field("first_fire", first_fire);
     v.field("second_fire", second_fire);
     v.field("is_fire", is_fire);
-    v.field("max_ammo", max_ammo);
+    v.field_at_least("max_ammo", max_ammo, 0);
     v.field("curr_ammo", curr_ammo);
-    v.field("max_capital_ammo", max_capital_ammo);
+    v.field_at_least("max_capital_ammo", max_capital_ammo, 0);
     v.field("curr_capital_ammo", curr_capital_ammo);
     v.field("time_reload", time_reload);
-    v.field("max_time_reload", max_time_reload);
+    v.field_at_least("max_time_reload", max_time_reload, 0);
     v.field("is_reload", is_reload);
     v.field("is_recoil", is_recoil);
     v.field("min_rate_recoil_x", min_rate_recoil_x);

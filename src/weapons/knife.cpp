@@ -11,7 +11,7 @@ void knife::fields(FieldVisitor& v) {
     v.field("first_fire", first_fire);
     v.field("second_fire", second_fire);
     v.field("is_fire", is_fire);
-    v.field("dmg", dmg);
+    v.field_at_least("dmg", dmg, 0);
     v.field("s", s);
     v.field("time_sound_atk", time_sound_atk);
     v.field("curr_time_sound_atk", curr_time_sound_atk);

@@ -19,6 +19,8 @@ struct Probe : Behaviour {
     const char* type_name() const override { return "probe"; }
     int count = 0;
     float speed = 0;
+    int hits = 0;        // 0 or more
+    float lifetime = 0;  // 0 or more
     bool on = false;
     std::string label;
     Vec3 axis;
@@ -47,6 +49,8 @@ struct Probe : Behaviour {
     void fields(FieldVisitor& v) override {
         v.field("count", count);
         v.field("speed", speed);
+        v.field_at_least("hits", hits, 0);
+        v.field_at_least("lifetime", lifetime, 0);
         v.field("on", on);
         v.field("label", label);
         v.field("axis", axis);

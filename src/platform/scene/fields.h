@@ -49,6 +49,16 @@ class FieldVisitor {
     virtual void field(const char* name, Light*& v) = 0;
     virtual void field(const char* name, std::vector<UiImage*>& v) = 0;
     virtual void field(const char* name, std::vector<UiText*>& v) = 0;
+    // A number the game needs from `lo` up (a count, a health, a damage, a size, a time): the
+    // content loader refuses a file that gives less; every other visitor takes it as a plain field.
+    virtual void field_at_least(const char* name, int& v, int lo) {
+        (void)lo;
+        field(name, v);
+    }
+    virtual void field_at_least(const char* name, float& v, float lo) {
+        (void)lo;
+        field(name, v);
+    }
 };
 
 // Operations without arguments that the scene binds to its controls (button handlers), and
