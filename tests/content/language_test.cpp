@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "menu/gun_sheet.h"
+#include "platform/lang/captions.h"
 #include "platform/lang/catalogue.h"
 
 namespace zd {
@@ -194,6 +195,65 @@ TEST(EnglishTexts, EveryComposedTextHasATwin) {
         }
     }
     EXPECT_GT(seen, 20) << "the sources' Vietnamese literals were not found";
+}
+
+PlayRecord play(const std::string& clip, float time) {
+    PlayRecord p;
+    p.clip = clip;
+    p.time = time;
+    return p;
+}
+
+TEST(SoundCaptions, TheGamesCaptionsHaveEnglishTwinsAndNameRealCues) {
+    SoundCaptions c;
+    std::string error;
+    ASSERT_TRUE(c.load_file(std::string(ZDAYS_CONTENT_DIR) + "/lang/captions.json", error))
+        << error;
+    ASSERT_GE(c.texts().size(), 3u);
+    for (const std::string& t : c.texts()) {
+        const std::string* en = english().find(t);
+        ASSERT_NE(en, nullptr) << "no English twin for the caption \"" << t << "\"";
+        EXPECT_TRUE(plain_english(*en)) << *en;
+    }
+    // The helicopter's arrival at the rest, as the run plays it.
+    c.update({play("heli_rotor", 10), play("radio_heli_2", 10)});
+    EXPECT_EQ(c.shown(11), std::vector<std::string>{"[Trực thăng đang đến]"});
+}
+
+TEST(SoundCaptions, ACaptionShowsForItsSecondsAfterItsSound) {
+    SoundCaptions c;
+    std::string error;
+    ASSERT_TRUE(c.load_text(R"({"seconds": 2, "captions": [
+        {"clips": ["boss_a", "boss_b"], "text": "boss"}, {"clips": ["heli"], "text": "heli"}]})",
+                            "c.json", error))
+        << error;
+    std::vector<PlayRecord> plays{play("step", 1), play("boss_a", 1)};
+    c.update(plays);
+    EXPECT_EQ(c.shown(1.5f), std::vector<std::string>{"boss"});
+    EXPECT_TRUE(c.shown(3.5f).empty()) << "gone after its seconds";
+    // The same record read again (the mixer keeps its list) brings nothing back.
+    c.update(plays);
+    EXPECT_TRUE(c.shown(3.5f).empty());
+    // Another clip of the same caption restarts it rather than showing it twice.
+    plays.push_back(play("heli", 4));
+    plays.push_back(play("boss_b", 4.5f));
+    c.update(plays);
+    EXPECT_EQ(c.shown(5), (std::vector<std::string>{"heli", "boss"}));
+    plays.push_back(play("boss_a", 5.5f));
+    c.update(plays);
+    EXPECT_EQ(c.shown(6.2f), std::vector<std::string>{"boss"});
+}
+
+TEST(SoundCaptions, BadFilesAreRefused) {
+    const char* bad[] = {"[]", R"({"captions": [{"clips": "heli", "text": "x"}]})",
+                         R"({"captions": [{"clips": [1], "text": "x"}]})",
+                         R"({"seconds": -1, "captions": []})"};
+    for (const char* text : bad) {
+        SoundCaptions c;
+        std::string error;
+        EXPECT_FALSE(c.load_text(text, "bad.json", error)) << text;
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

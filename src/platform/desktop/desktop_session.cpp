@@ -39,6 +39,11 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
                       error))
         return false;
     if (!renderer_.init(error)) return false;
+    {
+        std::string caption_error;
+        if (!captions_.load_file(engine_.language.folder() + "/lang/captions.json", caption_error))
+            report_error(caption_error + "; the sound captions option shows nothing");
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -185,6 +190,10 @@ void DesktopSession::draw() {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
+    captions_.update(engine_.audio.plays());
+    if (options.captions)
+        painter_.draw_captions(captions_.shown(engine_.clock.time_since_start()), dl,
+                               static_cast<float>(w), static_cast<float>(h));
     quit_prompt_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),
                       static_cast<float>(h));
     rebind_.draw(*ImGui::GetForegroundDrawList(), painter_.font(), static_cast<float>(w),

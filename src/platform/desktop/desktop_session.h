@@ -24,6 +24,7 @@
 #include "platform/desktop/ui_layout.h"
 #include "platform/desktop/window.h"
 #include "platform/engine.h"
+#include "platform/lang/captions.h"
 
 namespace zd {
 
@@ -94,6 +95,7 @@ class DesktopSession {
     std::shared_ptr<ModelLibrary> models_ = std::make_shared<ModelLibrary>();
     gfx::FrameScene frame_;
     UiPainter painter_;
+    SoundCaptions captions_;  // the sound captions option's texts
     UiLayout layout_;
     TouchLayer touch_;
     QuitPrompt quit_prompt_;

@@ -329,6 +329,23 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
     }
 }
 
+void UiPainter::draw_captions(const std::vector<std::string>& lines, ImDrawList& dl, float w,
+                              float h) const {
+    if (lines.empty()) return;
+    const float s = std::min(w / 1280.0f, h / 720.0f), size = 24 * s, line_h = size * 1.5f;
+    float y = h * 0.74f - line_h * static_cast<float>(lines.size());
+    for (const std::string& vi : lines) {
+        const std::string text = shown(vi);
+        ImFont* f = font_for(size);
+        const float tw = f->CalcTextSizeA(size, 1e9f, 0, text.c_str()).x;
+        const UiBox box{(w - tw) * 0.5f - 12 * s, y, tw + 24 * s, line_h * 0.9f};
+        dl.AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h),
+                         IM_COL32(0, 0, 0, 170), 6 * s);
+        draw_text(dl, box, text, size, IM_COL32(250, 240, 200, 255), 1);
+        y += line_h;
+    }
+}
+
 void UiPainter::draw_overlays(const gfx::FrameScene& f, ImDrawList& dl, float w, float h) const {
     if (f.sniper_scope) {
         const ImU32 black = IM_COL32(0, 0, 0, 255);

@@ -31,6 +31,10 @@ class UiPainter {
     // Scope and hit flash, drawn over the 3D view and under the HUD.
     void draw_overlays(const gfx::FrameScene& frame, ImDrawList& dl, float width,
                        float height) const;
+    // The sound captions: short lines in a dark band low in the middle of the window, the
+    // newest at the bottom.
+    void draw_captions(const std::vector<std::string>& lines, ImDrawList& dl, float width,
+                       float height) const;
     ImFont* font() const { return font_; }
     // The rasterisation texts of `pixels` pixels are drawn from.
     ImFont* font_for(float pixels) const;

@@ -67,6 +67,7 @@ class Language {
     // Chooses a language whose catalogue is already read (tests, the web build).
     void choose(const std::string& code, TextCatalogue catalogue);
     const std::string& code() const { return code_; }
+    const std::string& folder() const { return folder_; }
     // What to draw for a text the game wrote.
     std::string shown(const std::string& text) const {
         return code_ == "vi" ? text : catalogue_.translate(text);
