@@ -1,6 +1,7 @@
 // The player's options: the file (apart from the saved progress, written atomically, a damaged
 // one put aside), and the settings panel's option controls on the real menu scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +25,8 @@ namespace fs = std::filesystem;
 class TempDir {
   public:
     TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("zdays-options-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-                 std::to_string(std::rand()));
+        path_ = fs::temp_directory_path() / ("zdays-options-" + std::to_string(getpid()) + "-" +
+                                             std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(path_);
     }
     ~TempDir() {
