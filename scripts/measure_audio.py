@@ -68,10 +68,10 @@ def k_weight(x, rate):
 
 
 def low_share(x, rate):
-    spec = np.abs(np.fft.rfft(x * np.hanning(len(x)))) ** 2
+    power = np.abs(np.fft.rfft(x * np.hanning(len(x)))) ** 2
     freqs = np.fft.rfftfreq(len(x), 1 / rate)
-    total = spec.sum()
-    return float(spec[freqs < 200].sum() / total) if total > 0 else 0.0
+    total = power.sum()
+    return float(power[freqs < 200].sum() / total) if total > 0 else 0.0
 
 
 def main(path):

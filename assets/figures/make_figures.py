@@ -32,21 +32,21 @@ def fresh_scene():
 
 
 def build_figure(name):
-    spec = FIGURES[name]()
-    p = rig.Proportions(**spec["props"])
+    figure = FIGURES[name]()
+    p = rig.Proportions(**figure["props"])
     bones = rig.humanoid_bones(p)
     armature = rig.build_armature(name + "_rig", bones)
-    builder, look = spec["body"]
+    builder, look = figure["body"]
     b = mk.Builder(seed=sum(map(ord, name)))
-    b.detail = spec.get("detail", 1.0)
+    b.detail = figure.get("detail", 1.0)
     builder(b, p, bones, look)
     b.recolour(lambda pt, col, tag: mk.grime(pt, col, 0.16 if tag != "eye" else 0.0))
-    glow = spec.get("eyes") or spec.get("badge")
+    glow = figure.get("eyes") or figure.get("badge")
     glow = tuple(c / max(glow) for c in glow)  # full strength: a point that reads through fog
     mats = [mk.make_material(name + "_body"),
             mk.make_material(name + "_glow", glow, emissive=glow, roughness=0.3)]
     body = mk.to_object(b, name, armature, mats, p.height)
-    for clip, seconds, fn, loop in clips.clip_set(spec["motion"], p.hip_z):
+    for clip, seconds, fn, loop in clips.clip_set(figure["motion"], p.hip_z):
         if name.startswith("body_skin") and clip not in PREVIEW_CLIPS:
             continue
         rig.key_clip(armature, clip, seconds, fn, loop)
