@@ -35,7 +35,7 @@ TEST(RebindPanel, EveryActionHasALabelAndTheMovementKeysOnlyAKeyCell) {
     for (const std::string& a : p.actions()) EXPECT_NE(RebindPanel::label(a), nullptr) << a;
     EXPECT_EQ(p.cell(row_of(p, "move_up"), 0), "w");
     EXPECT_EQ(p.cell(row_of(p, "move_up"), 1), "");
-    EXPECT_EQ(p.cell(row_of(p, "btn_skill"), 0), "-");
+    EXPECT_EQ(p.cell(row_of(p, "btn_skill"), 0), "q");
     EXPECT_EQ(p.cell(row_of(p, "btn_skill"), 2), "dpright");
     // Enter on a cell the action has no place for waits for nothing.
     go_to(p, "move_up", 1);

@@ -49,7 +49,8 @@ TEST(Rebinding, TheGamesBindingsHaveNoConflictAndRoundTrip) {
     const BindingConfig c = content_bindings();
     EXPECT_TRUE(find_conflicts(c).empty());
     expect_same(c, round_trip(c));
-    // The perk is among the actions.
+    // The perk is among the actions, on Q and the D-pad's right.
+    EXPECT_EQ(bound_names(c, "btn_skill", D::key), std::vector<std::string>{"q"});
     EXPECT_EQ(bound_names(c, "btn_skill", D::gamepad), std::vector<std::string>{"dpright"});
 }
 

@@ -40,7 +40,7 @@ constexpr const char* kBuiltIn = R"({
     {"control": "btn_weapon1", "keys": "2", "gamepad": "rightshoulder"},
     {"control": "btn_weapon2", "keys": "3", "gamepad": "dpup"},
     {"control": "btn_pause", "keys": "escape", "gamepad": "start"},
-    {"control": "btn_skill", "gamepad": "dpright"}
+    {"control": "btn_skill", "keys": "q", "gamepad": "dpright"}
   ]
 })";
 
@@ -381,6 +381,14 @@ void Bindings::forget() {
     stick_[0] = stick_[1] = {};
     mouse_ = {};
     move_driven_ = false;
+}
+
+bool Bindings::tap(const std::string& control) {
+    auto it = controls_.find(control);
+    if (it == controls_.end() || !exists(it->second.object) || it->second.held > 0) return false;
+    source(control, true);
+    source(control, false);
+    return true;
 }
 
 void Bindings::release_all() {

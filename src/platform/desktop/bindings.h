@@ -76,6 +76,9 @@ class Bindings {
     void apply(float dt, const std::function<bool(const Component*)>& touch_owns = {});
     // Lets go of everything held (focus lost, pointer freed).
     void release_all();
+    // Presses and releases the bound control `control` once, as a tap on it would; false when
+    // the scene has no such control or something holds it.
+    bool tap(const std::string& control);
     // Drops the resolved controls without touching them (their scene is gone).
     void forget();
 

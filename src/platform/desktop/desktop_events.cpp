@@ -9,6 +9,9 @@ namespace zd {
 namespace {
 
 constexpr int64_t kMouseFinger = -1000;
+// The bindings' pause action, and how many frames the game may take to show a pause.
+constexpr const char* kPauseControl = "btn_pause";
+constexpr int kResumeFrames = 10;
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -121,7 +124,31 @@ bool DesktopSession::handle_rebind(const SDL_Event& e) {
             return false;
     }
     if (changed) apply_rebinding();
+    if (!rebind_.shown() && paused_for_rebind_) {
+        paused_for_rebind_ = false;
+        resume_frames_ = kResumeFrames;
+    }
     return true;
+}
+
+void DesktopSession::pause_for_rebind() {
+    paused_for_rebind_ = false;
+    resume_frames_ = 0;
+    // Only a run being played: the game shows the pointer itself while paused, dead or in a menu.
+    if (!bindings_->any_resolved() || engine_.app.pointer_visible()) return;
+    paused_for_rebind_ = bindings_->tap(kPauseControl);
+}
+
+void DesktopSession::resume_after_rebind() {
+    if (resume_frames_ <= 0) return;
+    // The game takes the pause in its next frame and then shows the pointer: until it does, a
+    // second tap would fold into the first.
+    if (engine_.app.pointer_visible()) {
+        bindings_->tap(kPauseControl);
+        resume_frames_ = 0;
+    } else {
+        --resume_frames_;
+    }
 }
 
 void DesktopSession::apply_rebinding() {
@@ -256,6 +283,7 @@ void DesktopSession::handle_key(const SDL_KeyboardEvent& k) {
             app_locked_seen_ = false;
         }
         rebind_.show(bindings_config_);
+        pause_for_rebind();
         return;
     }
     // Esc where the scene gives it no use (no bound controls: menus, intro, results) asks

@@ -115,6 +115,8 @@ void DesktopSession::on_scene(Scene& s) {
     if (warmup_) warmup_->add(clip_names_in(s));
     next_warmup_scan_ = time_ + 2;
     scene_ = &s;
+    paused_for_rebind_ = false;
+    resume_frames_ = 0;
     std::vector<std::string> missing = bindings_->resolve(s);
     std::vector<const SceneObject*> controls = bindings_->control_objects();
     fading_controls_ = {controls.begin(), controls.end()};
@@ -139,6 +141,7 @@ void DesktopSession::forget_scene() {
 }
 
 void DesktopSession::step(float dt) {
+    resume_after_rebind();
     touch_.apply();
     bindings_->stick_look = engine_.options.values().stick_look;
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });

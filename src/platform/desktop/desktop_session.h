@@ -59,6 +59,7 @@ class DesktopSession {
 
     TouchLayer& touch() { return touch_; }
     const QuitPrompt& quit_prompt() const { return quit_prompt_; }
+    const RebindPanel& rebind_panel() const { return rebind_; }
     // The opacity the run's on-screen controls are drawn with now (1: shown).
     float touch_controls_alpha() const { return touch_fade_.alpha(time_); }
     Bindings& bindings() { return *bindings_; }
@@ -82,6 +83,10 @@ class DesktopSession {
     // The bindings panel takes every event while shown; a change is saved and applied.
     bool handle_rebind(const SDL_Event& e);
     void apply_rebinding();
+    // The bindings panel opened over a run being played pauses it as the pause button does,
+    // and closing the panel resumes it (a pause the player made stays).
+    void pause_for_rebind();
+    void resume_after_rebind();
     void sync_pointer();
     void draw();
     NodePictures draw_previews(int w, int h);
@@ -100,8 +105,10 @@ class DesktopSession {
     TouchLayer touch_;
     QuitPrompt quit_prompt_;
     RebindPanel rebind_;
-    BindingConfig bindings_config_;  // what bindings_ was made from
-    Scene* scene_ = nullptr;         // the scene the bindings are resolved in
+    BindingConfig bindings_config_;   // what bindings_ was made from
+    bool paused_for_rebind_ = false;  // the panel paused the run
+    int resume_frames_ = 0;   // frames left to wait for that pause to show before undoing it
+    Scene* scene_ = nullptr;  // the scene the bindings are resolved in
     TouchFade touch_fade_;
     long touches_seen_ = 0;
     std::unordered_set<const SceneObject*> fading_controls_;
