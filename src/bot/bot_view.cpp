@@ -90,7 +90,7 @@ BotControls find_bot_controls(Scene& s) {
     c.slot[2] = button(s, "btn_weapon2");
     c.pause = button(s, "btn_pause");
     c.ammo = component_at<UiText>(s, hud + "ammo");
-    c.grenades = component_at<UiText>(s, hud + "genade");
+    c.grenades = component_at<UiText>(s, controls + "btn_genade/count");
     c.hp = component_at<UiText>(s, hud + "hp_bg/hp_text");
     c.stamina = component_at<UiImage>(s, hud + "stamina/bar");
     c.hunger = component_at<UiImage>(s, hud + "hunger_bg/hunger");
@@ -119,7 +119,7 @@ std::string missing_bot_controls(Scene& s) {
     need(c.slot[2], "controls/btn_weapon2");
     need(c.pause, "controls/btn_pause");
     need(c.ammo, "hud/ammo (text)");
-    need(c.grenades, "hud/genade (text)");
+    need(c.grenades, "controls/btn_genade/count (text)");
     need(c.hp, "hud/hp_bg/hp_text (text)");
     need(c.stamina, "hud/stamina/bar (image)");
     need(c.hunger, "hud/hunger_bg/hunger (image)");

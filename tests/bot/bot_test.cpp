@@ -39,7 +39,7 @@ class BotRig {
               "btn_weapon0", "btn_weapon1", "btn_weapon2", "btn_pause"})
             bind(s->create(name, &controls).add<UiButton>(), std::string(name).substr(4));
         ammo = &s->create("ammo", &hud).add<UiText>();
-        grenades = &s->create("genade", &hud).add<UiText>();
+        grenades = &s->create("count", s->find("Canvas/controls/btn_genade")).add<UiText>();
         grenades->text = "0/3";
         SceneObject& hp_bg = s->create("hp_bg", &hud);
         hp = &s->create("hp_text", &hp_bg).add<UiText>();

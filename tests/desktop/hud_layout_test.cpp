@@ -3,6 +3,10 @@
 // control's area covers it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/game_behaviours.h"
 #include "platform/desktop/touch_layer.h"
 #include "platform/desktop/ui_layout.h"
@@ -34,27 +38,68 @@ class DesktopHudLayout : public ::testing::Test {
     Scene* scene = nullptr;
 };
 
+// Every object under `o` that has a rectangle of its own, shown or hidden for now.
+void descendants_with_rect(SceneObject& o, std::vector<SceneObject*>& out) {
+    for (SceneObject* k : o.children()) {
+        if (k->get<UiRect>()) out.push_back(k);
+        descendants_with_rect(*k, out);
+    }
+}
+
 TEST_F(DesktopHudLayout, EveryElementStaysOnScreenAndNearItsEdge) {
     const char* roots[] = {"Canvas/run_hud", "Canvas/controls", "Canvas/hud"};
+    // Hidden parts (the rest notice, the map, the confirm panel) are laid out too.
+    std::vector<SceneObject*> elements;
+    for (const char* path : roots) {
+        SceneObject* root = scene->find(path);
+        ASSERT_NE(root, nullptr) << path;
+        descendants_with_rect(*root, elements);
+    }
+    for (SceneObject* o : elements) o->set_active(true);
+    // Where each element sits in the reference window: one that lies within a quarter of the
+    // window of an edge there (and not across the middle) belongs to that edge, and must be no
+    // farther from it, in reference pixels, at any other shape.
+    const UiLayout reference = layout_ui(*scene, kReferenceWidth, kReferenceHeight);
     for (const Shape& shape : kShapes) {
         UiLayout layout = layout_ui(*scene, shape.w, shape.h);
-        for (const char* path : roots) {
-            SceneObject* root = scene->find(path);
-            ASSERT_NE(root, nullptr) << path;
-            for (SceneObject* child : root->children()) {
-                const UiNode* node = layout.find(child);
-                if (!node) continue;  // hidden now
-                const UiBox& b = node->box;
-                const std::string what =
-                    std::string(path) + "/" + child->name + " at " + shape.name;
-                EXPECT_GE(b.x, -0.5f) << what;
-                EXPECT_GE(b.y, -0.5f) << what;
-                EXPECT_LE(b.x + b.w, shape.w + 0.5f) << what;
-                EXPECT_LE(b.y + b.h, shape.h + 0.5f) << what;
-                // Its anchor is a point of the window itself (not of a reference-sized box), so
-                // an element anchored to an edge moves with that edge.
-                const RectLayout& l = child->get<UiRect>()->rect;
-                const float s = layout.scale;
+        const float s = layout.scale;
+        for (SceneObject* o : elements) {
+            const UiNode* node = layout.find(o);
+            const UiNode* ref = reference.find(o);
+            ASSERT_NE(node, nullptr) << o->name;
+            ASSERT_NE(ref, nullptr) << o->name;
+            const UiBox& b = node->box;
+            std::string what = o->name;
+            for (SceneObject* p = o->parent(); p && p->parent(); p = p->parent())
+                what = p->name + "/" + what;
+            what += std::string(" at ") + shape.name;
+            EXPECT_GE(b.x, -0.5f) << what;
+            EXPECT_GE(b.y, -0.5f) << what;
+            EXPECT_LE(b.x + b.w, shape.w + 0.5f) << what;
+            EXPECT_LE(b.y + b.h, shape.h + 0.5f) << what;
+            struct Axis {
+                const char* near_edge;
+                const char* far_edge;
+                float ref_lo, ref_hi, ref_size, lo, hi, size;
+            } axes[] = {{"left", "right", ref->box.x, ref->box.x + ref->box.w, kReferenceWidth, b.x,
+                         b.x + b.w, shape.w},
+                        {"top", "bottom", ref->box.y, ref->box.y + ref->box.h, kReferenceHeight,
+                         b.y, b.y + b.h, shape.h}};
+            for (const Axis& a : axes) {
+                const float to_near = a.ref_lo, to_far = a.ref_size - a.ref_hi;
+                // Not by an edge: centred (across the middle) or far from both edges.
+                if (a.ref_lo < a.ref_size / 2 && a.ref_hi > a.ref_size / 2) continue;
+                if (std::min(to_near, to_far) > a.ref_size / 4) continue;
+                if (to_near <= to_far)
+                    EXPECT_LE(a.lo / s, to_near + 1) << what << " leaves the " << a.near_edge;
+                else
+                    EXPECT_LE((a.size - a.hi) / s, to_far + 1)
+                        << what << " leaves the " << a.far_edge;
+            }
+            // A layer's own child has its anchor at a point of the window itself (not of a
+            // reference-sized box), so an element anchored to an edge moves with that edge.
+            if (o->parent() && o->parent()->parent() == scene->find("Canvas")) {
+                const RectLayout& l = o->get<UiRect>()->rect;
                 EXPECT_NEAR(b.x + b.w * l.pivot.x, l.anchor.x * shape.w + l.offset.x * s, 1)
                     << what;
                 EXPECT_NEAR(b.y + b.h * l.pivot.y, l.anchor.y * shape.h + l.offset.y * s, 1)
