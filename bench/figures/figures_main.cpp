@@ -6,15 +6,18 @@
 //   allocs      heap allocations per frame in a firefight's steady state (the bot in the yard)
 //   objects     scene objects alive and allocated after 10 minutes of play (the bot in the yard)
 //   menu        the menu's frame with a saved-progress store on disk
-//   report [RENDER.json]   all of them, then each figure with its target and one JSON line
-//               {"figures":[{"name":...,"value":...,"target":...,"met":...},...]} (the drawn
-//               frames from the window benchmark's JSON output, when given)
+//   report [CPU.json [GPU.json]]   all of them, then each figure with its target and one JSON
+//               line {"figures":[{"name":...,"value":...,"target":...,"met":...},...]}; the drawn
+//               frames come from the window benchmark's JSON outputs when given: CPU.json run
+//               with Mesa's rasteriser off (the game's CPU part), GPU.json with it on (the
+//               software rasteriser's time is what that run took more)
 // Each prints one JSON object on a line of its own. Heap allocations are counted by wrapping
 // malloc in this binary.
 #include <btBulletDynamicsCommon.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -285,9 +288,12 @@ struct Figure {
     std::string unit;
 };
 
-// The drawn frames from the window benchmark's JSON (google-benchmark format): the CPU time in ms
-// and the draw calls at each zombie count.
-bool read_render(const std::string& path, std::map<int, std::pair<double, double>>& out) {
+// The drawn frames from the window benchmark's JSON (google-benchmark format), by zombie count:
+// the game's CPU part and the whole frame in ms, and the draw calls.
+struct DrawnFrame {
+    double cpu_ms = 0, frame_ms = 0, draw_calls = 0;
+};
+bool read_render(const std::string& path, std::map<int, DrawnFrame>& out) {
     std::ifstream in(path);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (!j.is_object() || !j.contains("benchmarks")) return false;
@@ -295,17 +301,14 @@ bool read_render(const std::string& path, std::map<int, std::pair<double, double
         const std::string name = b.value("name", "");
         if (name.rfind("BM_DrawAnimatedZombies/", 0) != 0) continue;
         const int n = std::atoi(name.c_str() + std::strlen("BM_DrawAnimatedZombies/"));
-        double cpu = b.value("cpu_time", 0.0);
-        const std::string unit = b.value("time_unit", "ms");
-        if (unit == "us") cpu /= 1000;
-        if (unit == "ns") cpu /= 1e6;
+        const double cpu = b.value("cpu_ms", 0.0);
         if (b.value("error_occurred", false) || !(cpu > 0)) continue;  // a failed run
-        out[n] = {cpu, b.value("draw_calls", 0.0)};
+        out[n] = {cpu, b.value("frame_ms", 0.0), b.value("draw_calls", 0.0)};
     }
     return !out.empty();
 }
 
-int report(const std::string& render_path) {
+int report(const std::string& cpu_path, const std::string& gpu_path) {
     std::vector<Figure> f;
     double game200 = 0;
     for (int n : {50, 200, 800}) {
@@ -337,19 +340,37 @@ int report(const std::string& render_path) {
     std::printf("%s\n", m.dump().c_str());
     f.push_back({"menu_frame_us", m["frame_us"], false, 0, true, "us"});
     f.push_back({"allocations_per_frame_menu", m["allocs_per_frame"], true, 0, true, ""});
-    std::map<int, std::pair<double, double>> drawn;
-    if (!render_path.empty() && read_render(render_path, drawn) && drawn.count(10) &&
-        drawn.count(200)) {
-        f.push_back({"drawn_frame_cpu_ms_10", drawn[10].first, false, 0, true, "ms"});
-        f.push_back({"drawn_frame_cpu_ms_200", drawn[200].first, false, 0, true, "ms"});
-        f.push_back({"drawn_frame_cpu_200_over_10", drawn[200].first / drawn[10].first, true, 2,
-                     true, "x"});
-        f.push_back({"draw_calls_10", drawn[10].second, false, 0, true, ""});
+    // The drawn frame: the CPU part from the run with the rasteriser off, the software
+    // rasteriser's time as what the run with it on took more.
+    std::map<int, DrawnFrame> cpu, gpu;
+    if (!cpu_path.empty() && read_render(cpu_path, cpu) && cpu.count(10) && cpu.count(200)) {
+        for (int n : {10, 200, 800})
+            if (cpu.count(n))
+                f.push_back({"drawn_frame_cpu_ms_" + std::to_string(n), cpu[n].cpu_ms, false, 0,
+                             true, "ms"});
         f.push_back(
-            {"draw_calls_200_minus_10", drawn[200].second - drawn[10].second, true, 0, true, ""});
+            {"drawn_frame_cpu_200_over_10", cpu[200].cpu_ms / cpu[10].cpu_ms, true, 2, true, "x"});
+        if (cpu.count(800))
+            f.push_back({"drawn_frame_cpu_800_over_10", cpu[800].cpu_ms / cpu[10].cpu_ms, false, 0,
+                         true, "x"});
     } else {
         std::fprintf(stderr,
-                     "zdays_figures: no drawn-frame figures (no window benchmark output)\n");
+                     "zdays_figures: no drawn-frame CPU figures (no window benchmark "
+                     "output with the rasteriser off)\n");
+    }
+    if (!gpu_path.empty() && read_render(gpu_path, gpu) && gpu.count(10) && gpu.count(200)) {
+        for (int n : {10, 200, 800})
+            if (gpu.count(n) && cpu.count(n))
+                f.push_back({"drawn_frame_gpu_software_ms_" + std::to_string(n),
+                             std::max(0.0, gpu[n].frame_ms - cpu[n].cpu_ms), false, 0, true, "ms"});
+        f.push_back({"draw_calls_10", gpu[10].draw_calls, false, 0, true, ""});
+        f.push_back({"draw_calls_200_minus_10", gpu[200].draw_calls - gpu[10].draw_calls, true, 0,
+                     true, ""});
+        if (gpu.count(800))
+            f.push_back({"draw_calls_800_minus_10", gpu[800].draw_calls - gpu[10].draw_calls, true,
+                         0, true, ""});
+    } else {
+        std::fprintf(stderr, "zdays_figures: no drawn-frame figures with the rasteriser on\n");
     }
     nlohmann::json all = nlohmann::json::array();
     int unmet = 0;
@@ -377,7 +398,8 @@ int report(const std::string& render_path) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "report") return report(args.size() > 1 ? args[1] : "");
+    if (!args.empty() && args[0] == "report")
+        return report(args.size() > 1 ? args[1] : "", args.size() > 2 ? args[2] : "");
     if (args.empty())
         args = {"horde", "50", "horde", "200", "horde", "800", "allocs", "objects", "menu"};
     for (size_t i = 0; i < args.size(); ++i) {
