@@ -68,7 +68,10 @@ void Enemy::run() {
 // Any zombie within the chase radius sets it running for good; nothing stops the run.
 void Enemy::ai() {
     if (rb) rb->set_velocity(dir);
-    for (SceneObject* other : current_scene().find_with_tag("enemy")) {
+    // Every roaming zombie asks this every frame: one list, reused, allocates nothing.
+    static std::vector<SceneObject*> others;
+    current_scene().find_with_tag("enemy", others);
+    for (SceneObject* other : others) {
         distance = zd::distance(object().position(), other->position());
         if (distance < distance_run) {
             firsttime_scream = time_since_start();

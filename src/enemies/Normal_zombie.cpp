@@ -13,14 +13,6 @@
 
 namespace zd {
 
-namespace {
-
-Player* player_on(SceneObject* o) {
-    return o ? o->get<Player>() : nullptr;
-}
-
-}  // namespace
-
 void Normal_zombie::fields(FieldVisitor& v) {
     biter_fields(v);
     v.field("max_time_step", max_time_step);
@@ -109,7 +101,7 @@ void Normal_zombie::cal_step() {
 void Normal_zombie::give_rewards() {
     if (Sound_zombie* s = object().get<Sound_zombie>()) s->sound_zom_die();
     if (gamemanager::instance) gamemanager::instance->curr_quantity -= 1;
-    if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
+    if (Player* p = target_player()) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
     add_to(endgame::kill, 1);
     if (gamemanager::instance) gamemanager::instance->max_score += static_cast<float>(meat);

@@ -15,14 +15,6 @@
 
 namespace zd {
 
-namespace {
-
-Player* player_on(SceneObject* o) {
-    return o ? o->get<Player>() : nullptr;
-}
-
-}  // namespace
-
 void Police_enemy::fields(FieldVisitor& v) {
     skeleton_fields(v);
     v.field("missing_hp_second_time", missing_hp_second_time);
@@ -80,7 +72,7 @@ void Police_enemy::ai() {
     if (rb) rb->set_velocity(dir);
     if (!Target) return;
     distance = zd::distance(object().position(), Target->position());
-    Player* p = player_on(Target);
+    Player* p = target_player();
     const bool player_dead = p && p->isdie;
     if (distance < distance_run && !player_dead) {
         iswalk = false;
@@ -151,7 +143,7 @@ void Police_enemy::showhp() {
 // in a scene with no run director loads it here the first time, so as not to store its meat
 // alone over the savings.
 void Police_enemy::give_rewards() {
-    if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
+    if (Player* p = target_player()) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
     add_to(endgame::kill, 1);
     add_to(endgame::meat, meat);

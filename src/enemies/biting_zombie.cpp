@@ -65,7 +65,7 @@ void biting_zombie::die() {
 void biting_zombie::ai() {
     if (!Target) return;
     distance = zd::distance(object().position(), Target->position());
-    Player* p = player_on(Target);
+    Player* p = target_player();
     const bool player_dead = p && p->isdie;
     const bool chase = (distance < distance_run && !player_dead) || enemy_hp_curr < enemy_hp_max;
     if (chase) {

@@ -18,10 +18,6 @@ namespace {
 // The gorilla's leap: one upward push.
 constexpr float kLeapForce = 800;
 
-Player* player_on(SceneObject* o) {
-    return o ? o->get<Player>() : nullptr;
-}
-
 }  // namespace
 
 void boss::fields(FieldVisitor& v) {
@@ -95,7 +91,7 @@ void boss::roar() {
 void boss::give_rewards() {
     if (sound_boss_zombie* s = object().get<sound_boss_zombie>()) s->sound_zom_die();
     if (gamemanager::instance) gamemanager::instance->curr_quantity_boss -= 1;
-    if (Player* p = player_on(Target)) p->curr_hurry += static_cast<float>(meat);
+    if (Player* p = target_player()) p->curr_hurry += static_cast<float>(meat);
     gamemanager::socre_killed += 1;
     add_to(endgame::kill_boss, 1);
     if (gamemanager::instance) gamemanager::instance->max_score += static_cast<float>(meat);

@@ -51,7 +51,10 @@ void enemy_skeleton::pick_material() {
 }
 
 void enemy_skeleton::find_parts(float hp_offset, SceneObject* body) {
-    if (Player* p = current_scene().find_behaviour<Player>()) Target = &p->object();
+    if (Player* p = current_scene().find_behaviour<Player>()) {
+        Target = &p->object();
+        target_player_ = p;
+    }
     if (hp_object) hp_object->set_position(object().position() + Vec3{0, hp_offset, 0});
     col = object().get<Collider>();
     rb = body ? body->get<RigidBody>() : nullptr;

@@ -15,6 +15,7 @@ namespace zd {
 class AnimationController;
 class Collider;
 class NavAgent;
+class Player;
 class RigidBody;
 class UiImage;
 
@@ -69,6 +70,8 @@ class enemy_skeleton : public Behaviour {
     virtual void takedmg(int dmg);
 
   protected:
+    // The player behaviour on `Target`, found with it (a frame's chase asks it every frame).
+    Player* target_player() const { return target_player_; }
     // The template fields every enemy lists first, from "isrun" to "image_missing_hp_bar".
     void skeleton_fields(FieldVisitor& v);
     // One frame of an idle wander phase; the standard one stops the body's ground motion.
@@ -89,6 +92,9 @@ class enemy_skeleton : public Behaviour {
     // enemy and the physics and animator from `body` (none without one), and draws the length
     // of the first wander phase.
     void find_parts(float hp_offset, SceneObject* body);
+
+  private:
+    Player* target_player_ = nullptr;
 };
 
 // A whole number from lo to hi, both included.

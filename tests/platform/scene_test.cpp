@@ -29,6 +29,12 @@ class Recorder : public Behaviour {
     }
 };
 
+// A recorder of its own kind: a search for recorders finds it too.
+class LoudRecorder : public Recorder {
+  public:
+    const char* type_name() const override { return "LoudRecorder"; }
+};
+
 Recorder& add_recorder(SceneObject& o, const std::string& id) {
     auto& r = o.add<Recorder>();
     r.id = id;
@@ -199,6 +205,49 @@ TEST_F(SceneTest, QueriesSkipDestroyedAndInactiveObjects) {
     s.destroy(&b);
     EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&a}));
     EXPECT_EQ(s.find_behaviour<Recorder>(), nullptr);
+}
+
+// The searches keep their own lists of each tag and type: a tag set late, changed, or set on a
+// child made before a later object must still come back in creation order, and the dead never.
+TEST_F(SceneTest, SearchesFollowTagChangesAndKeepCreationOrder) {
+    Scene& s = engine.start_empty_scene("t");
+    SceneObject& a = s.create("a");
+    SceneObject& b = s.create("b", &a);
+    SceneObject& c = s.create("c");
+    c.tag = "enemy";
+    b.tag = "enemy";
+    a.tag = "enemy";
+    EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&a, &b, &c}));
+    b.tag = "police";
+    EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&a, &c}));
+    EXPECT_EQ(s.find_with_tag("police"), (std::vector<SceneObject*>{&b}));
+    EXPECT_EQ(s.find_with_tag("Untagged"), std::vector<SceneObject*>{});
+    // The list form clears what it is given.
+    std::vector<SceneObject*> found{&b, &b};
+    s.find_with_tag("enemy", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{&a, &c}));
+    s.find_with_tag("nobody", found);
+    EXPECT_TRUE(found.empty());
+
+    // Types: asked once (the list is made), then kept as behaviours come and go.
+    Recorder& ra = add_recorder(a, "a");
+    EXPECT_EQ(s.find_behaviours<Recorder>(), (std::vector<Recorder*>{&ra}));
+    EXPECT_EQ(s.find_behaviour<LoudRecorder>(), nullptr);
+    auto& loud = c.add<LoudRecorder>();
+    Recorder& rb = add_recorder(b, "b");
+    EXPECT_EQ(s.find_behaviours<Recorder>(), (std::vector<Recorder*>{&ra, &loud, &rb}));
+    EXPECT_EQ(s.find_behaviours<LoudRecorder>(), (std::vector<LoudRecorder*>{&loud}));
+    // Destroying a parent takes its child's tag and behaviours out of every search.
+    s.destroy(&a);
+    EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&c}));
+    EXPECT_TRUE(s.find_with_tag("police").empty());
+    EXPECT_EQ(s.find_behaviours<Recorder>(), (std::vector<Recorder*>{&loud}));
+    EXPECT_EQ(s.find_behaviour<Recorder>(), &loud);
+    // A tag set on a destroyed object puts it in no list.
+    a.tag = "enemy";
+    EXPECT_EQ(s.find_with_tag("enemy"), (std::vector<SceneObject*>{&c}));
+    engine.frame(0.02f);
+    EXPECT_EQ(s.find_behaviours<Recorder>(), (std::vector<Recorder*>{&loud}));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ Scene::~Scene() {
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.serial_ = next_serial_++;
+    index_tag(&o);
     if (parent) {
         o.set_parent(parent, false);
     } else {
@@ -61,7 +63,11 @@ void Scene::destroy_now(SceneObject* o) {
     std::vector<SceneObject*> subtree{o};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (SceneObject* c : subtree[i]->children_) subtree.push_back(c);
-    for (SceneObject* s : subtree) s->mark_destroyed();
+    swept_ = false;
+    for (SceneObject* s : subtree) {
+        s->mark_destroyed();
+        unindex_tag(s, s->tag.str());
+    }
     if (o->parent_) {
         auto& sib = o->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
@@ -74,6 +80,42 @@ void Scene::destroy_now(SceneObject* o) {
 void Scene::on_behaviour_added(Behaviour* b) {
     behaviours_.push_back(b);
     pending_awake_.push_back(b);
+    for (TypeIndex& t : types_)
+        if (t.matches(b)) t.list.push_back(b);
+}
+
+const std::vector<Behaviour*>& Scene::of_type(const void* key, bool (*matches)(Behaviour*)) const {
+    for (const TypeIndex& t : types_)
+        if (t.key == key) return t.list;
+    TypeIndex t{key, matches, {}};
+    for (Behaviour* b : behaviours_)
+        if (matches(b)) t.list.push_back(b);
+    types_.push_back(std::move(t));
+    return types_.back().list;
+}
+
+void Scene::on_tag_changed(SceneObject* o, const std::string& old_tag) {
+    if (o->destroyed_) return;
+    unindex_tag(o, old_tag);
+    index_tag(o);
+}
+
+void Scene::index_tag(SceneObject* o) {
+    auto it = tagged_.find(o->tag.str());
+    if (it == tagged_.end()) it = tagged_.emplace(o->tag.str(), std::vector<SceneObject*>{}).first;
+    auto& list = it->second;
+    // Nearly always the newest object: the place is found from the back.
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1))->serial_ > o->serial_) --at;
+    list.insert(at, o);
+}
+
+void Scene::unindex_tag(SceneObject* o, std::string_view tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    auto& list = it->second;
+    auto at = std::find(list.rbegin(), list.rend(), o);
+    if (at != list.rend()) list.erase(std::next(at).base());
 }
 
 void Scene::on_parent_changed(SceneObject* o, SceneObject* /*old_parent*/) {
@@ -137,9 +179,13 @@ void Scene::run_frame_hooks() {
         Behaviour* b = behaviours_[i];
         if (b->started_ && b->object().active_in_hierarchy()) b->update();
     }
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->object().destroyed(); }),
+    if (swept_) return;
+    swept_ = true;
+    auto gone = [](Behaviour* b) { return b->object().destroyed(); };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone),
                       behaviours_.end());
+    for (TypeIndex& t : types_)
+        t.list.erase(std::remove_if(t.list.begin(), t.list.end(), gone), t.list.end());
 }
 
 void Scene::run_due_destructions(float now) {
@@ -158,9 +204,16 @@ void Scene::run_due_destructions(float now) {
 
 std::vector<SceneObject*> Scene::find_with_tag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (o->tag == tag && o->active_in_hierarchy()) out.push_back(o.get());
+    find_with_tag(tag, out);
     return out;
+}
+
+void Scene::find_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy()) out.push_back(o);
 }
 
 SceneObject* Scene::find(std::string_view path) const {

@@ -3,6 +3,8 @@
 // delay; everything ends with the scene.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,23 +43,26 @@ class Scene {
     // is active, all of them before any late hook is due.
     void flush_creations();
 
-    // Queries; destroyed objects are never returned.
+    // Queries; destroyed objects are never returned. Each walks only the objects of its tag or
+    // the behaviours of its type, in the order they were made.
     template <class T>
     T* find_behaviour() const {
-        for (Behaviour* b : behaviours_)
-            if (!b->object().destroyed())
-                if (auto* t = dynamic_cast<T*>(b)) return t;
+        for (Behaviour* b : of_type(&type_key<T>, &is_a<T>))
+            if (!b->object().destroyed()) return static_cast<T*>(b);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_behaviours() const {
         std::vector<T*> out;
-        for (Behaviour* b : behaviours_)
-            if (!b->object().destroyed())
-                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        for (Behaviour* b : of_type(&type_key<T>, &is_a<T>))
+            if (!b->object().destroyed()) out.push_back(static_cast<T*>(b));
         return out;
     }
+    // The active objects with the tag.
     std::vector<SceneObject*> find_with_tag(std::string_view tag) const;
+    // The same into `out` (cleared first), for a search made every frame: a list kept by the
+    // caller allocates nothing once it has grown.
+    void find_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const;
     // An object by its path from the root ("Player/cam/anchor"), or null.
     SceneObject* find(std::string_view path) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -77,6 +82,27 @@ class Scene {
     void on_behaviour_added(Behaviour* b);
     void on_parent_changed(SceneObject* o, SceneObject* old_parent);
     void on_activated(SceneObject* o);
+    friend class Tag;
+    void on_tag_changed(SceneObject* o, const std::string& old_tag);
+
+    // The index of tags: the objects of each tag in creation order, destroyed ones taken out.
+    void index_tag(SceneObject* o);
+    void unindex_tag(SceneObject* o, std::string_view tag);
+
+    // The index of behaviour types, made on a type's first search and kept as behaviours are
+    // added; destroyed ones leave it with `behaviours_`.
+    template <class T>
+    static inline const char type_key = 0;
+    template <class T>
+    static bool is_a(Behaviour* b) {
+        return dynamic_cast<T*>(b) != nullptr;
+    }
+    struct TypeIndex {
+        const void* key;
+        bool (*matches)(Behaviour*);
+        std::vector<Behaviour*> list;
+    };
+    const std::vector<Behaviour*>& of_type(const void* key, bool (*matches)(Behaviour*)) const;
 
     void destroy_now(SceneObject* o);
     void awaken(Behaviour* b);
@@ -86,6 +112,10 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    uint64_t next_serial_ = 0;
+    std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
+    mutable std::deque<TypeIndex> types_;  // a deque: a list handed out stays where it is
+    bool swept_ = true;                    // no object destroyed since the lists were swept
     std::vector<Behaviour*> pending_awake_;
     struct DelayedDestroy {
         SceneObject* object;

@@ -7,6 +7,14 @@
 
 namespace zd {
 
+Tag& Tag::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::move(value_);
+    value_ = std::move(value);
+    owner_->scene_->on_tag_changed(owner_, old);
+    return *this;
+}
+
 SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
 
 SceneObject::~SceneObject() = default;

@@ -6,7 +6,9 @@
 // behaviour stays valid and `exists()` tells whether the object is still in the game.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,27 @@
 namespace zd {
 
 class Scene;
+class SceneObject;
+
+// An object's tag. It reads as a string; setting it keeps the scene's index of tags, so that a
+// search by tag walks only the objects that carry it.
+class Tag {
+  public:
+    explicit Tag(SceneObject& owner) : owner_(&owner) {}
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = other.value_; }
+    Tag& operator=(std::string value);
+    Tag& operator=(const char* value) { return *this = std::string(value); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& os, const Tag& t) { return os << t.value_; }
+
+  private:
+    SceneObject* owner_;
+    std::string value_ = "Untagged";
+};
 
 class SceneObject {
   public:
@@ -26,7 +49,7 @@ class SceneObject {
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
     int layer = 0;  // 0..31
 
     Scene& scene() const { return *scene_; }
@@ -103,12 +126,14 @@ class SceneObject {
 
   private:
     friend class Scene;
+    friend class Tag;
     void attach(std::unique_ptr<Component> c);
     void mark_destroyed();
     void notify_active_changed(bool was_active);
     void touch_pose();
 
     Scene* scene_;
+    uint64_t serial_ = 0;  // the order of creation in the scene
     bool active_ = true;
     bool destroyed_ = false;
     bool in_roots_ = false;
