@@ -40,16 +40,19 @@
 #include "run/gamemanager.h"
 
 // ---- the malloc hook ------------------------------------------------------------------------
+// (Left out with -DZDAYS_FIGURES_NO_ALLOC_HOOK, for a copy to run under heaptrack, which needs
+// malloc for itself.)
 
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+#ifndef ZDAYS_FIGURES_NO_ALLOC_HOOK
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 void* __libc_memalign(size_t, size_t);
-}
-
-namespace {
-std::atomic<long> g_allocations{0};
 }
 
 extern "C" void* malloc(size_t n) {
@@ -77,6 +80,7 @@ extern "C" void* aligned_alloc(size_t a, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_memalign(a, n);
 }
+#endif
 
 namespace {
 

@@ -99,15 +99,13 @@ void Collider::on_active_changed(bool active) {
     changed();
 }
 
-// A solid collider of a body is where its body is; write_back() moving that body needs nothing
-// more. Everything else is looked at on the next sync.
+// A solid collider of a body is where its body is, and the body (on the same object) hears of the
+// move itself: its sync pushes the pose and rebuilds it, colliders too, if the scale changed. A
+// move never changes how such a collider stands. Everything else is looked at on the next sync.
 void Collider::on_pose_changed() {
     if (!internal_ || !internal_->world || !*internal_->world_alive) return;
-    PhysicsWorld::Impl& w = *internal_->world;
-    if (internal_->mode == Internal::Mode::InBody && internal_->body &&
-        internal_->body == w.writing)
-        return;
-    w.queue(*this);
+    if (internal_->mode == Internal::Mode::InBody && internal_->body) return;
+    internal_->world->queue(*this);
 }
 
 }  // namespace zd

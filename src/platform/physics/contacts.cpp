@@ -11,12 +11,7 @@ namespace zd {
 
 namespace {
 
-enum class Phase { Enter, Stay, Exit };
-
-struct ContactEvent {
-    Phase phase;
-    ContactPair pair;
-};
+using Phase = ContactPhase;
 
 void call_hook(Behaviour& b, Phase phase, bool trigger, const Contact& c) {
     if (trigger) {
@@ -31,18 +26,26 @@ void call_hook(Behaviour& b, Phase phase, bool trigger, const Contact& c) {
 }
 
 // Tells the behaviours on `self`'s object about `other`. An inactive or destroyed object (also
-// one that a hook has just destroyed) hears nothing.
+// one that a hook has just destroyed) hears nothing. Only a hook can change that, so it is looked
+// at before the first and after each one.
 void deliver(Collider& self, Collider& other, Phase phase, const ContactPair& p, Vec3 normal) {
     SceneObject& o = self.object();
+    if (!o.active_in_hierarchy()) return;
     Contact c;
-    c.other = &other.object();
-    c.other_collider = &other;
-    c.point = p.trigger ? other.object().position() : p.point;
-    c.normal = normal;
+    bool filled = false;
     const auto& comps = o.components();
     for (size_t i = 0; i < comps.size(); ++i) {
+        Behaviour* b = comps[i]->as_behaviour();
+        if (!b) continue;
+        if (!filled) {
+            filled = true;
+            c.other = &other.object();
+            c.other_collider = &other;
+            c.point = p.trigger ? other.object().position() : p.point;
+            c.normal = normal;
+        }
+        call_hook(*b, phase, p.trigger, c);
         if (!o.active_in_hierarchy()) return;
-        if (Behaviour* b = comps[i]->as_behaviour()) call_hook(*b, phase, p.trigger, c);
     }
 }
 
@@ -63,44 +66,68 @@ const ContactPair* find_pair(const std::vector<ContactPair>& sorted, const Conta
 }  // namespace
 
 void PhysicsWorld::Impl::collect_and_dispatch() {
-    // Every touching point, then one entry per pair (its deepest point), in key order.
+    // Every touching point, then one entry per pair (its deepest point), in key order. A manifold
+    // between two plain colliders (not a compound body's children) holds one pair's points: it
+    // gives only its deepest, first of equals, which is what the sort below would keep of them.
     std::vector<ContactPair>& now = touching_now;
     now.clear();
+    auto add_point = [&](Collider* c0, Collider* c1, const btManifoldPoint& pt) {
+        bool swap = c1->internal()->id < c0->internal()->id;
+        ContactPair p;
+        p.a = swap ? c1 : c0;
+        p.b = swap ? c0 : c1;
+        p.id_a = p.a->internal()->id;
+        p.id_b = p.b->internal()->id;
+        p.gen_a = p.a->internal()->generation;
+        p.gen_b = p.b->internal()->generation;
+        p.trigger = c0->internal()->trigger || c1->internal()->trigger;
+        p.depth = pt.getDistance();
+        p.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 toward body 0.
+        p.normal = from_bt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        p.order = static_cast<uint32_t>(now.size());
+        now.push_back(p);
+    };
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) continue;
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!pair_allowed(side_of(o0), side_of(o1))) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        if (single_collider(o0) && single_collider(o1)) {
+            Collider* c0 = collider_of(o0, -1);
+            Collider* c1 = collider_of(o1, -1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool trigger = c0->internal()->trigger || c1->internal()->trigger;
+            // Bullet keeps points a little apart as well.
+            const float reach = trigger ? 0 : kContactOffset;
+            int deepest = -1;
+            for (int j = 0; j < points; ++j) {
+                const float d = m->getContactPoint(j).getDistance();
+                if (d < reach && (deepest < 0 || d < m->getContactPoint(deepest).getDistance()))
+                    deepest = j;
+            }
+            if (deepest >= 0) add_point(c0, c1, m->getContactPoint(deepest));
+            continue;
+        }
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = collider_of(o0, pt.m_index0);
             Collider* c1 = collider_of(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->internal()->trigger || c1->internal()->trigger;
-            // Bullet keeps points a little apart as well.
             if (!(pt.getDistance() < (trigger ? 0 : kContactOffset))) continue;
-            bool swap = c1->internal()->id < c0->internal()->id;
-            ContactPair p;
-            p.a = swap ? c1 : c0;
-            p.b = swap ? c0 : c1;
-            p.id_a = p.a->internal()->id;
-            p.id_b = p.b->internal()->id;
-            p.gen_a = p.a->internal()->generation;
-            p.gen_b = p.b->internal()->generation;
-            p.trigger = trigger;
-            p.depth = pt.getDistance();
-            p.point = from_bt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // Bullet's normal points from body 1 toward body 0.
-            p.normal = from_bt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            now.push_back(p);
+            add_point(c0, c1, pt);
         }
     }
-    // The first of the deepest points of a pair wins, as points come in Bullet's order.
-    std::stable_sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
+    // The first of the deepest points of a pair wins, as points come in Bullet's order (a plain
+    // sort on the point's place in that order too: a stable sort would want a buffer each step).
+    std::sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
         if (key_less(x, y) || key_less(y, x)) return key_less(x, y);
-        return x.depth < y.depth;
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return x.order < y.order;
     });
     now.erase(std::unique(now.begin(), now.end(),
                           [](const ContactPair& x, const ContactPair& y) {
@@ -109,26 +136,43 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
               now.end());
 
     // What continuous bodies crossed on the way counts as touching for this one step.
-    std::vector<ContactPair> swept = sweep_pairs(now);
+    std::vector<ContactPair>& swept = touching_swept;
+    sweep_pairs(now, swept);
     std::vector<ContactPair>& all = touching_all;
     all.assign(now.begin(), now.end());
-    all.insert(all.end(), swept.begin(), swept.end());
-    std::sort(all.begin(), all.end(), key_less);
+    if (!swept.empty()) {
+        all.insert(all.end(), swept.begin(), swept.end());
+        std::sort(all.begin(), all.end(), key_less);
+    }
 
     // Compare with the last step: ends first, then beginnings and continuations, each in serial
     // order so that the game hears them the same way every run; crossings last, nearest first.
+    // The room of the last step's events (a hook cannot step the world, but a list of our own
+    // keeps delivery safe if one ever did).
     std::vector<ContactEvent> events;
-    events.reserve(pairs.size() + all.size());
+    events.swap(contact_events);
+    events.clear();
+    // `pairs`, `all` and `now` are sorted by key: one walk along both lists finds each match.
+    auto walk_to = [](const std::vector<ContactPair>& sorted, size_t& at,
+                      const ContactPair& p) -> const ContactPair* {
+        while (at < sorted.size() && key_less(sorted[at], p)) ++at;
+        return at < sorted.size() && !key_less(p, sorted[at]) ? &sorted[at] : nullptr;
+    };
+    size_t at = 0;
     for (const ContactPair& p : pairs) {
-        const ContactPair* found = find_pair(all, p);
+        const ContactPair* found = walk_to(all, at, p);
         if (!found || !same_pair(p, *found)) events.push_back({Phase::Exit, p});
     }
-    for (const std::vector<ContactPair>* list : {&now, &swept}) {
-        for (const ContactPair& p : *list) {
-            const ContactPair* before = find_pair(pairs, p);
-            bool stays = before && same_pair(*before, p);
-            events.push_back({stays ? Phase::Stay : Phase::Enter, p});
-        }
+    at = 0;
+    for (const ContactPair& p : now) {
+        const ContactPair* before = walk_to(pairs, at, p);
+        bool stays = before && same_pair(*before, p);
+        events.push_back({stays ? Phase::Stay : Phase::Enter, p});
+    }
+    for (const ContactPair& p : swept) {
+        const ContactPair* before = find_pair(pairs, p);
+        bool stays = before && same_pair(*before, p);
+        events.push_back({stays ? Phase::Stay : Phase::Enter, p});
     }
     pairs.swap(all);  // `all` keeps the last step's room for the next
 
@@ -136,6 +180,7 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
         deliver(*e.pair.a, *e.pair.b, e.phase, e.pair, e.pair.normal);
         deliver(*e.pair.b, *e.pair.a, e.phase, e.pair, -e.pair.normal);
     }
+    if (events.capacity() > contact_events.capacity()) contact_events.swap(events);
 }
 
 }  // namespace zd

@@ -24,12 +24,7 @@ Collider* sweeper_of(RigidBody& b) {
     return nullptr;
 }
 
-struct Crossing {
-    Collider* collider;
-    float fraction;
-    Vec3 point;
-    Vec3 normal;  // on the crossed collider, pointing toward the sweeper
-};
+using Crossing = SweepCrossing;
 
 Vec3 world_normal(const btVector3& n, bool in_world, const btCollisionObject* o) {
     btVector3 out = in_world ? n : o->getWorldTransform().getBasis() * n;
@@ -48,7 +43,8 @@ int child_index(const btCollisionWorld::LocalShapeInfo* info) {
 
 // Every collider along the path, not only the first: the closest fraction is left at 1.
 struct SweepAll : btCollisionWorld::ConvexResultCallback {
-    SweepAll(const PhysicsWorld::Impl& w, PairSide s) : world(w), self(s) {}
+    SweepAll(const PhysicsWorld::Impl& w, PairSide s, std::vector<Crossing>& out)
+        : world(w), self(s), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return admits(world, self, proxy);
     }
@@ -56,17 +52,18 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
         const btCollisionObject* o = r.m_hitCollisionObject;
         if (Collider* c = world.collider_of(o, child_index(r.m_localShapeInfo)))
             hits.push_back({c, r.m_hitFraction, from_bt(r.m_hitPointLocal),
-                            world_normal(r.m_hitNormalLocal, in_world, o)});
+                            world_normal(r.m_hitNormalLocal, in_world, o),
+                            static_cast<uint32_t>(hits.size())});
         return m_closestHitFraction;
     }
     const PhysicsWorld::Impl& world;
     PairSide self;
-    std::vector<Crossing> hits;
+    std::vector<Crossing>& hits;
 };
 
 struct RayAll : btCollisionWorld::RayResultCallback {
-    RayAll(const PhysicsWorld::Impl& w, PairSide s, Vec3 from, Vec3 to)
-        : world(w), self(s), from(from), to(to) {}
+    RayAll(const PhysicsWorld::Impl& w, PairSide s, Vec3 from, Vec3 to, std::vector<Crossing>& out)
+        : world(w), self(s), from(from), to(to), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return admits(world, self, proxy);
     }
@@ -74,8 +71,9 @@ struct RayAll : btCollisionWorld::RayResultCallback {
         const btCollisionObject* o = r.m_collisionObject;
         if (Collider* c = world.collider_of(o, child_index(r.m_localShapeInfo))) {
             Vec3 point = from + (to - from) * r.m_hitFraction;
-            hits.push_back(
-                {c, r.m_hitFraction, point, world_normal(r.m_hitNormalLocal, in_world, o)});
+            hits.push_back({c, r.m_hitFraction, point,
+                            world_normal(r.m_hitNormalLocal, in_world, o),
+                            static_cast<uint32_t>(hits.size())});
             m_collisionObject = o;
         }
         return m_closestHitFraction;
@@ -83,7 +81,7 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     const PhysicsWorld::Impl& world;
     PairSide self;
     Vec3 from, to;
-    std::vector<Crossing> hits;
+    std::vector<Crossing>& hits;
 };
 
 bool pairs_with_body(const ContactPair& p, const Collider* other, const RigidBody* body) {
@@ -105,8 +103,9 @@ void PhysicsWorld::Impl::begin_sweeps() {
     }
 }
 
-std::vector<ContactPair> PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching) {
-    std::vector<ContactPair> out;
+void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
+                                     std::vector<ContactPair>& out) {
+    out.clear();
     bool bounds_fresh = false;
     for (RigidBody* b : bodies) {
         RigidBody::Internal& bi = *b->internal();
@@ -127,21 +126,23 @@ std::vector<ContactPair> PhysicsWorld::Impl::sweep_pairs(const std::vector<Conta
         }
 
         PairSide side = side_of(si.object.get());
-        std::vector<Crossing> hits;
+        std::vector<Crossing>& hits = sweep_hits;
+        hits.clear();
         if (self->shape() == ColliderShape::Sphere) {
             auto* sphere = static_cast<btSphereShape*>(si.shape.get());
-            SweepAll cb(*this, side);
+            SweepAll cb(*this, side, hits);
             world.convexSweepTest(sphere, btTransform(btQuaternion::getIdentity(), to_bt(from)),
                                   btTransform(btQuaternion::getIdentity(), to_bt(to)), cb);
-            hits = std::move(cb.hits);
         } else {
-            RayAll cb(*this, side, from, to);
+            RayAll cb(*this, side, from, to, hits);
             world.rayTest(to_bt(from), to_bt(to), cb);
-            hits = std::move(cb.hits);
         }
-        std::stable_sort(hits.begin(), hits.end(), [](const Crossing& x, const Crossing& y) {
+        // Nearest first, ties in serial order, then as Bullet reported them.
+        std::sort(hits.begin(), hits.end(), [](const Crossing& x, const Crossing& y) {
             if (x.fraction != y.fraction) return x.fraction < y.fraction;
-            return x.collider->internal()->id < y.collider->internal()->id;
+            const uint64_t ix = x.collider->internal()->id, iy = y.collider->internal()->id;
+            if (ix != iy) return ix < iy;
+            return x.order < y.order;
         });
 
         for (const Crossing& h : hits) {
@@ -169,7 +170,6 @@ std::vector<ContactPair> PhysicsWorld::Impl::sweep_pairs(const std::vector<Conta
             out.push_back(p);
         }
     }
-    return out;
 }
 
 }  // namespace zd

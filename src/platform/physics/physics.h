@@ -186,12 +186,18 @@ class PhysicsWorld {
     // Every hit along a ray, nearest first.
     std::vector<RayHit> raycast_all(Vec3 origin, Vec3 direction, float max_distance,
                                     uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
+    // The same into `out` (cleared first), whose room a caller that casts every frame keeps.
+    void raycast_all(Vec3 origin, Vec3 direction, float max_distance, std::vector<RayHit>& out,
+                     uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
     // The first hit of a sphere swept along a direction.
     bool sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, RayHit& hit,
                      uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
     // Every collider overlapping a sphere.
     std::vector<Collider*> overlap_sphere(Vec3 center, float radius, uint32_t mask = kAllLayers,
                                           bool hit_triggers = true);
+    // The same into `out` (cleared first).
+    void overlap_sphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                        uint32_t mask = kAllLayers, bool hit_triggers = true);
 
     struct Impl;
 

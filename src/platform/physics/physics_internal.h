@@ -130,6 +130,31 @@ struct ContactPair {
     Vec3 point;
     Vec3 normal;         // pointing from b toward a
     bool swept = false;  // found by a continuous body's sweep, not by an overlap
+    uint32_t order = 0;  // the point's place in Bullet's order, while the step's points are sorted
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+// A ray query's hit before it becomes a RayHit.
+struct RayQueryHit {
+    Collider* collider;
+    float fraction;
+    Vec3 normal;
+    uint32_t order;  // the place in Bullet's report order
+};
+
+// A collider a continuous body's sweep crossed.
+struct SweepCrossing {
+    Collider* collider;
+    float fraction;
+    Vec3 point;
+    Vec3 normal;     // on the crossed collider, pointing toward the sweeper
+    uint32_t order;  // the place in Bullet's report order
+};
+
+struct ContactEvent {
+    ContactPhase phase;
+    ContactPair pair;
 };
 
 struct PhysicsWorld::Impl {
@@ -153,17 +178,25 @@ struct PhysicsWorld::Impl {
     // meanwhile leaves a null behind.
     std::vector<Collider*> queued_colliders;
     std::vector<RigidBody*> queued_bodies;
+    // What a sync is working through; kept between syncs so that their room is reused.
+    std::vector<Collider*> sync_colliders;
+    std::vector<RigidBody*> sync_bodies, sync_more_bodies;
     bool sync_all = false;           // the layer matrix changed: everything is rebuilt
     RigidBody* writing = nullptr;    // the body whose pose write_back() is setting
     std::vector<ContactPair> pairs;  // touching (or crossed) in the last step, by key
     // The step's touching points and pairs, kept between steps so that their room is reused.
-    std::vector<ContactPair> touching_now, touching_all;
+    std::vector<ContactPair> touching_now, touching_all, touching_swept;
+    std::vector<ContactEvent> contact_events;
+    std::vector<SweepCrossing> sweep_hits;  // continuous.cpp: what one sweep crossed (scratch)
+    std::vector<RayQueryHit> ray_hits;      // queries.cpp: what raycast_all found (scratch)
 
     bool layers_collide(int a, int b) const;
     PairSide side_of(const btCollisionObject* o) const;
     bool pair_allowed(const PairSide& a, const PairSide& b) const;
     // The collider behind a Bullet object and compound child index, or null.
     Collider* collider_of(const btCollisionObject* o, int child) const;
+    // Whether every point on a Bullet object belongs to one collider (not a compound's children).
+    bool single_collider(const btCollisionObject* o) const;
 
     // world_sync.cpp: bring Bullet up to date with the scene (structure, then poses).
     void queue(Collider& c);
@@ -171,6 +204,7 @@ struct PhysicsWorld::Impl {
     void mark_dirty(RigidBody& b);
     // Queues the colliders on an object and below it: a body there came, went or switched.
     void queue_subtree(const SceneObject& o);
+    void requeue_colliders_of(const RigidBody& b, const SceneObject& o);
     void unqueue(Collider& c);
     void unqueue(RigidBody& b);
     // Layers are plain fields without a hook: a step looks for changed ones.
@@ -192,7 +226,7 @@ struct PhysicsWorld::Impl {
     // it, the pairs its sweep crosses that `touching` (this step's overlap pairs) lacks, in
     // report order.
     void begin_sweeps();
-    std::vector<ContactPair> sweep_pairs(const std::vector<ContactPair>& touching);
+    void sweep_pairs(const std::vector<ContactPair>& touching, std::vector<ContactPair>& out);
 
     // queries.cpp
     bool accepts(const btCollisionObject* o, uint32_t mask, bool hit_triggers) const;

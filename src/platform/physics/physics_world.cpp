@@ -58,6 +58,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return world.pair_allowed(world.side_of(a), world.side_of(b));
 }
 
+bool PhysicsWorld::Impl::single_collider(const btCollisionObject* o) const {
+    if (o->getUserIndex() == kStandaloneCollider) return true;
+    if (o->getUserIndex() == kBodyObject)
+        return static_cast<const RigidBody::Internal*>(o->getUserPointer())->children.size() == 1;
+    return false;
+}
+
 Collider* PhysicsWorld::Impl::collider_of(const btCollisionObject* o, int child) const {
     if (o->getUserIndex() == kStandaloneCollider) {
         return static_cast<const Collider::Internal*>(o->getUserPointer())->self;
@@ -156,6 +163,18 @@ void PhysicsWorld::add(RigidBody& b) {
     w.queue_subtree(b.object());
 }
 
+// The colliders on `o` and below it that belonged to body `b` are decided again at the next sync.
+void PhysicsWorld::Impl::requeue_colliders_of(const RigidBody& b, const SceneObject& o) {
+    for (const auto& comp : o.components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        Collider::Internal* ci = c ? c->internal() : nullptr;
+        if (!ci || ci->world != this || (ci->body != &b && ci->owner != &b)) continue;
+        ci->dirty = true;
+        queue(*c);
+    }
+    for (const SceneObject* ch : o.children()) requeue_colliders_of(b, *ch);
+}
+
 void PhysicsWorld::remove(RigidBody& b) {
     Impl& w = *impl_;
     RigidBody::Internal* bi = b.internal();
@@ -168,19 +187,7 @@ void PhysicsWorld::remove(RigidBody& b) {
     bi->live = false;
     bi->listed = false;
     w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), &b), w.bodies.end());
-    std::vector<const SceneObject*> stack{&b.object()};
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        for (const auto& comp : o->components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
-            Collider::Internal* ci = c ? c->internal() : nullptr;
-            if (!ci || ci->world != &w || (ci->body != &b && ci->owner != &b)) continue;
-            ci->dirty = true;
-            w.queue(*c);
-        }
-        for (const SceneObject* ch : o->children()) stack.push_back(ch);
-    }
+    w.requeue_colliders_of(b, b.object());
 }
 
 }  // namespace zd

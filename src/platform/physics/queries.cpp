@@ -21,8 +21,10 @@ int child_index(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+// The closest hit along a ray, or (with a list) every hit in Bullet's report order.
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    RayCollector(const PhysicsWorld::Impl& w, uint32_t mask, bool triggers, bool all)
+    RayCollector(const PhysicsWorld::Impl& w, uint32_t mask, bool triggers,
+                 std::vector<RayQueryHit>* all)
         : world(w), mask(mask), triggers(triggers), all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -36,23 +38,23 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_collisionObject->getWorldTransform().getBasis() *
                                             r.m_hitNormalLocal;
-        hits.push_back({c, r.m_hitFraction, from_bt(n.normalized())});
         m_collisionObject = r.m_collisionObject;
-        if (all) return m_closestHitFraction;
+        if (all) {
+            all->push_back(
+                {c, r.m_hitFraction, from_bt(n.normalized()), static_cast<uint32_t>(all->size())});
+            return m_closestHitFraction;
+        }
+        // Each accepted hit is closer than the one before.
+        closest = {c, r.m_hitFraction, from_bt(n.normalized()), 0};
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
 
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        Vec3 normal;
-    };
     const PhysicsWorld::Impl& world;
     uint32_t mask;
     bool triggers;
-    bool all;
-    std::vector<Hit> hits;
+    std::vector<RayQueryHit>* all;
+    RayQueryHit closest{nullptr, 0, {}, 0};
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -87,8 +89,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     OverlapCollector(const PhysicsWorld::Impl& w, const btCollisionObject* probe, uint32_t mask,
-                     bool triggers)
-        : world(w), probe(probe), mask(mask), triggers(triggers) {}
+                     bool triggers, std::vector<Collider*>& out)
+        : world(w), probe(probe), mask(mask), triggers(triggers), found(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
@@ -111,7 +113,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     uint32_t mask;
     bool triggers;
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found;
 };
 
 bool valid(Vec3 v) {
@@ -142,19 +144,31 @@ bool PhysicsWorld::Impl::accepts(const btCollisionObject* o, uint32_t mask, bool
 
 std::vector<RayHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
                                               uint32_t mask, bool hit_triggers) {
+    std::vector<RayHit> out;
+    raycast_all(origin, direction, max_distance, out, mask, hit_triggers);
+    return out;
+}
+
+void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                               std::vector<RayHit>& out, uint32_t mask, bool hit_triggers) {
+    out.clear();
     Vec3 dir = normalized(direction);
     float len = clamp_distance(max_distance);
-    if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return {};
+    if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return;
     impl_->sync();
     Vec3 to = origin + dir * len;
-    RayCollector cb(*impl_, mask, hit_triggers, true);
+    std::vector<RayQueryHit>& hits = impl_->ray_hits;
+    hits.clear();
+    RayCollector cb(*impl_, mask, hit_triggers, &hits);
     impl_->world.rayTest(to_bt(origin), to_bt(to), cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
+    // Nearest first, ties in serial order, then as Bullet reported them.
+    std::sort(hits.begin(), hits.end(), [](const RayQueryHit& x, const RayQueryHit& y) {
         if (x.fraction != y.fraction) return x.fraction < y.fraction;
-        return x.collider->internal()->id < y.collider->internal()->id;
+        const uint64_t ix = x.collider->internal()->id, iy = y.collider->internal()->id;
+        if (ix != iy) return ix < iy;
+        return x.order < y.order;
     });
-    std::vector<RayHit> out;
-    for (const auto& h : cb.hits) {
+    for (const RayQueryHit& h : hits) {
         RayHit r;
         r.collider = h.collider;
         r.object = &h.collider->object();
@@ -163,7 +177,6 @@ std::vector<RayHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float
         r.normal = h.normal;
         out.push_back(r);
     }
-    return out;
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
@@ -172,10 +185,10 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayH
     float len = clamp_distance(max_distance);
     if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return false;
     impl_->sync();
-    RayCollector cb(*impl_, mask, hit_triggers, false);
+    RayCollector cb(*impl_, mask, hit_triggers, nullptr);
     impl_->world.rayTest(to_bt(origin), to_bt(origin + dir * len), cb);
-    if (cb.hits.empty()) return false;
-    const auto& h = cb.hits.back();  // each accepted hit was closer than the one before
+    if (!cb.closest.collider) return false;
+    const RayQueryHit& h = cb.closest;
     hit.collider = h.collider;
     hit.object = &h.collider->object();
     hit.distance = h.fraction * len;
@@ -206,17 +219,24 @@ bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, float 
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, uint32_t mask,
                                                     bool hit_triggers) {
-    if (!valid(center) || !(radius > 0)) return {};
+    std::vector<Collider*> out;
+    overlap_sphere(center, radius, out, mask, hit_triggers);
+    return out;
+}
+
+void PhysicsWorld::overlap_sphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                  uint32_t mask, bool hit_triggers) {
+    out.clear();
+    if (!valid(center) || !(radius > 0)) return;
     impl_->sync();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
-    OverlapCollector cb(*impl_, &probe, mask, hit_triggers);
+    OverlapCollector cb(*impl_, &probe, mask, hit_triggers, out);
     impl_->world.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(),
+    std::sort(out.begin(), out.end(),
               [](Collider* x, Collider* y) { return x->internal()->id < y->internal()->id; });
-    return cb.found;
 }
 
 }  // namespace zd

@@ -26,15 +26,15 @@ RigidBody* owner_of(const SceneObject& o) {
     return nullptr;
 }
 
-// The queued entries still in the world, in creation order.
+// The queued entries still in the world, in creation order, moved into `out` (whose room the
+// queue takes over, so that the two lists trade buffers and a warm world allocates nothing).
 template <class T>
-std::vector<T*> take(std::vector<T*>& queued) {
-    std::vector<T*> out;
+void take(std::vector<T*>& queued, std::vector<T*>& out) {
+    out.clear();
     out.swap(queued);
     out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
     std::sort(out.begin(), out.end(),
               [](const T* x, const T* y) { return x->internal()->id < y->internal()->id; });
-    return out;
 }
 
 }  // namespace
@@ -77,15 +77,11 @@ void PhysicsWorld::Impl::unqueue(RigidBody& b) {
         queued_bodies[bi->slot] = nullptr;
 }
 
-void PhysicsWorld::Impl::queue_subtree(const SceneObject& root) {
-    std::vector<const SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        for (const auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) queue(*c);
-        for (const SceneObject* ch : o->children()) stack.push_back(ch);
-    }
+// Recursive rather than with a stack of its own: a body comes or goes with every spawn and death.
+void PhysicsWorld::Impl::queue_subtree(const SceneObject& o) {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) queue(*c);
+    for (const SceneObject* ch : o.children()) queue_subtree(*ch);
 }
 
 void PhysicsWorld::Impl::check_layers() {
@@ -223,7 +219,8 @@ void PhysicsWorld::Impl::sync() {
 
     // Bodies first: whether each should be in the world at all. One that comes or goes changes
     // how the colliders on its object and below it stand.
-    std::vector<RigidBody*> todo_bodies = take(queued_bodies);
+    std::vector<RigidBody*>& todo_bodies = sync_bodies;
+    take(queued_bodies, todo_bodies);
     for (RigidBody* b : todo_bodies) {
         RigidBody::Internal& bi = *b->internal();
         const SceneObject& o = b->object();
@@ -239,7 +236,8 @@ void PhysicsWorld::Impl::sync() {
     }
 
     // Colliders: in the world or not, part of a body or standing alone, and where.
-    std::vector<Collider*> todo_colliders = take(queued_colliders);
+    std::vector<Collider*>& todo_colliders = sync_colliders;
+    take(queued_colliders, todo_colliders);
     for (Collider* c : todo_colliders) {
         Collider::Internal& ci = *c->internal();
         ci.queued = false;
@@ -276,7 +274,8 @@ void PhysicsWorld::Impl::sync() {
 
     // Bodies: rebuild what changed, push what game code moved. Colliders above may have queued
     // more of them.
-    std::vector<RigidBody*> more_bodies = take(queued_bodies);
+    std::vector<RigidBody*>& more_bodies = sync_more_bodies;
+    take(queued_bodies, more_bodies);
     if (!more_bodies.empty()) {
         todo_bodies.insert(todo_bodies.end(), more_bodies.begin(), more_bodies.end());
         std::sort(todo_bodies.begin(), todo_bodies.end(),
