@@ -28,6 +28,10 @@ UPPER, FORE, HAND, FING = 0.30, 0.28, 0.085, 0.075
 SHOULDER = {1: Vector((0.2, 0.06, -0.3)), -1: Vector((-0.2, 0.08, -0.3))}
 GRIP_R = Vector((-0.16, -0.30, -0.22))      # right hand's palm, on the gun's grip
 GRIP_L = Vector((-0.14, -0.5, -0.24))       # left hand under the barrel
+# The knife is held higher and further in than a gun's grip, its blade tilted up into the view
+# (the game hangs the knife at the grip bone of the knife clips).
+KNIFE_OFF = Vector((0.03, 0.0, 0.07))
+KNIFE_TILT = -12.0
 
 
 def _bones():
@@ -347,13 +351,44 @@ def clips_for():
         return hold(off_r=(0.001 * math.sin(ph), 0, 0.001 * math.cos(ph)))
     out.append(("aim", 2.0, aim, True))
 
-    def knife(t, kind):
-        g = hold()
-        r, l = g[-1], g[1]
-        l.wrist = Vector((0.02, -0.38, -0.28))
+    # With the knife: the right hand holds it where it holds a gun's grip (the knife hangs
+    # there, blade forward); the left hand is a fist low in front, guarding, never an open hand
+    # reaching for a barrel that is not there.
+    def knife_hold(off_r=None, tilt=0.0, roll=0.0):
+        off = KNIFE_OFF + (Vector(off_r) if off_r is not None else Vector())
+        g = hold(off_r=off, off_l=Vector(), tilt=KNIFE_TILT + tilt, roll=roll)
+        l = g[1]
+        l.wrist = Vector((0.07, -0.37, -0.31))
         l.fwd = Vector((-0.4, -1, 0.4))
         l.palm = Vector((-1, 0, 0))
         l.curl = 80
+        l.tip = 80
+        return g
+
+    def knife_idle(t):
+        ph = TAU * t / 3.0
+        return knife_hold(off_r=(0.002 * math.sin(ph), 0, 0.004 * math.sin(ph)))
+    out.append(("knife_idle", 3.0, knife_idle, True))
+
+    def knife_walk(t):
+        ph = TAU * t / 1.0
+        g = knife_hold(off_r=(0.006 * math.sin(ph), 0, 0.008 * math.sin(2 * ph)),
+                       roll=1.5 * math.sin(ph))
+        g[1].wrist = g[1].wrist + Vector((0.005 * math.sin(ph), 0, 0.01 * math.sin(2 * ph)))
+        return g
+    out.append(("knife_walk", 1.0, knife_walk, True))
+
+    def knife_run(t):
+        ph = TAU * t / 0.66
+        g = knife_hold(off_r=(0.01 * math.sin(ph), 0.005, -0.008 + 0.012 * math.sin(2 * ph)),
+                       tilt=-3, roll=-5 + 3 * math.sin(ph))
+        g[1].wrist = g[1].wrist + Vector((0.01 * math.sin(ph), 0.01, -0.02 + 0.02 * math.sin(2 * ph)))
+        return g
+    out.append(("knife_run", 0.66, knife_run, True))
+
+    def knife(t, kind):
+        g = knife_hold()
+        r, l = g[-1], g[1]
         if kind == 0:      # a thrust
             k = hump(t, 0.08, 0.2, 0.25, 0.5)
             back = hump(t, 0.0, 0.08, 0.08, 0.2)

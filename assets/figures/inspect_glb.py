@@ -19,8 +19,9 @@ ENEMY = ["idle", "walk", "run_0", "run_1", "run_2", "dodge_left", "dodge_right",
          "die_1", "die_2", "die_3", "stun", "hit"]
 BITES = ["bite_0", "bite_1", "bite_2", "bite_3"]
 ARMS = ["idle", "walk", "run", "jump", "fire", "reload", "swap", "throw", "aim", "stab_0",
-        "stab_1", "stab_2"]
-LOOPS = {"idle", "walk", "run", "run_0", "run_1", "run_2", "aim"}
+        "stab_1", "stab_2", "knife_idle", "knife_walk", "knife_run"]
+LOOPS = {"idle", "walk", "run", "run_0", "run_1", "run_2", "aim", "knife_idle", "knife_walk",
+         "knife_run"}
 
 
 def expected(name):

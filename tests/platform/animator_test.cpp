@@ -177,6 +177,45 @@ TEST_F(AnimatorTest, AWeaponSwapPlaysTheArmsSwapOnceEachTimeTheNumberChanges) {
     EXPECT_EQ(playing(), "idle");
 }
 
+TEST_F(AnimatorTest, AFigureStandsInItsFirstClipFromTheFirstFrame) {
+    run(0.02f);
+    EXPECT_EQ(playing(), "idle");
+    EXPECT_FLOAT_EQ(animator.blend(), 1) << "no fade out of the rest pose on the first frame";
+    anim->set_bool("iswalk", true);
+    run(0.02f);
+    EXPECT_LT(animator.blend(), 1) << "later changes still cross-fade";
+}
+
+TEST_F(AnimatorTest, TheArmsHoldTheKnifeInTheKnifeClipsAndAGunInTheGunClips) {
+    std::string error;
+    auto arms = load_model_glb(
+        test::stick_glb({"idle", "walk", "run", "jump", "fire", "reload", "swap", "throw", "aim",
+                         "stab_0", "stab_1", "stab_2", "knife_idle", "knife_walk", "knife_run"}),
+        "arms.glb", error);
+    ASSERT_TRUE(arms) << error;
+    struct Case {
+        int weapon;  // "numb_weapon": 1 the knife, a gun's number otherwise
+        const char* flag;
+        const char* clip;
+    } cases[] = {
+        {1, nullptr, "knife_idle"}, {1, "isforward", "knife_walk"}, {1, "isrun", "knife_run"},
+        {1, "isatk3", "stab_0"},    {2, nullptr, "idle"},           {2, "ismoveleft", "walk"},
+        {3, "isrun", "run"},        {3, "isatk3", "fire"},          {6, "isaim", "aim"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.weapon) + " " + (c.flag ? c.flag : "(standing)"));
+        anim = &scene->create("arms").add<AnimationController>();
+        anim->rig = "player_arms";
+        anim->set_int("numb_weapon", c.weapon);
+        if (c.flag) anim->set_bool(c.flag, true);
+        animator = Animator{};
+        for (int i = 0; i < 5; ++i) {
+            engine.frame(0.02f);
+            animator.update(*arms, table.find("arms_skin_0", anim->rig), anim, 0.02f);
+        }
+        EXPECT_EQ(playing(), c.clip);
+    }
+}
+
 TEST(ClipTable, BadTablesNameTheFileTheRigAndTheRule) {
     struct Case {
         const char* text;
@@ -194,6 +233,10 @@ TEST(ClipTable, BadTablesNameTheFileTheRigAndTheRule) {
          "one 'trigger' or one 'changes'"},
         {R"({"zombie": {"fade": -1}})", "'fade' must be a number"},
         {R"({"zombie": {"state": []}})", "'zombie': unknown key 'state'"},
+        {R"({"zombie": {"states": [{"equals": {"numb": "one"}, "play": "x"}]}})",
+         "'equals' must map integer names to values ('numb' is not an integer)"},
+        {R"({"zombie": {"states": [{"equals": ["numb"], "play": "x"}]}})",
+         "'equals' must map integer names to values"},
     };
     for (const Case& c : cases) {
         ClipTable t;

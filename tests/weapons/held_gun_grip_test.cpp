@@ -1,7 +1,7 @@
-// The first-person arms hold the gun the player carries: in the arms' idle pose the right hand's
-// `grip` bone sits on the held gun's grip (the gun model's origin) and points along its barrel,
-// for the pistol slot and the rifle slot, as the content places the arms and the guns under the
-// camera.
+// The first-person arms hold the weapon the player carries: in the arms' idle pose the right
+// hand's `grip` bone sits on the held gun's grip (the gun model's origin) and points along its
+// barrel, for the pistol slot and the rifle slot, and in the knife's idle on the knife's grip,
+// along its blade, as the content places the arms and the weapons under the camera.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,7 +39,22 @@ Mat4 local_of(const json& o) {
                        vec(o, "scale", {1, 1, 1}));
 }
 
-TEST(HeldGunGrip, TheArmsIdleGripBoneHoldsThePistolAndTheRifle) {
+// The slots' template arrays, slot 1 first.
+const char* const kSlotWeapons[] = {"melee_weapon", "secondary_weapon", "primary_weapon"};
+
+// Where a weapon template draws its model, from the template's root: the root itself, or the
+// child that carries the mesh (the knife's hit box stays on the root where the slot hangs it,
+// its blade is drawn in the fist).
+Mat4 drawn_model_pose(const json& weapons, const json& template_ref) {
+    const std::string name = template_ref.get<std::string>().substr(1);  // "@weapon_knife"
+    const json& t = weapons["templates"][name];
+    if (t.contains("mesh") || !t.contains("children")) return Mat4{};
+    for (const json& c : t["children"])
+        if (c.contains("mesh")) return local_of(c);
+    return Mat4{};
+}
+
+TEST(HeldGunGrip, TheArmsIdleGripBoneHoldsTheKnifeThePistolAndTheRifle) {
     json player = read_scene("player.json"), weapons = read_scene("weapons.json");
     ASSERT_FALSE(player.is_discarded());
     ASSERT_FALSE(weapons.is_discarded());
@@ -72,21 +87,26 @@ TEST(HeldGunGrip, TheArmsIdleGripBoneHoldsThePistolAndTheRifle) {
         ASSERT_NE(model, nullptr) << lib.error(name);
         const int grip = model->find_node("grip");
         ASSERT_GE(grip, 0);
-        const Clip* idle = model->find_clip("idle");
-        ASSERT_NE(idle, nullptr);
-        std::vector<NodePose> pose = rest_pose(*model);
-        sample_clip(*idle, 0, pose);
-        const Mat4 bone = local_of(*arms) * node_globals(*model, pose_locals(pose))[grip];
-        const Vec3 at = transform_point(bone, {});
-        // The bone's axis is its local y (glTF bones point along y).
-        const Vec3 along = normalized(transform_point(bone, {0, 1, 0}) - at);
-
-        for (const char* slot : {"2", "3"}) {
-            SCOPED_TRACE(std::string("slot ") + slot);
+        // The knife (slot 1) is held in the knife's own idle, the guns in the arms' idle.
+        const struct {
+            const char* slot;
+            const char* clip;
+        } held[] = {{"1", "knife_idle"}, {"2", "idle"}, {"3", "idle"}};
+        for (const auto& [slot, clip_name] : held) {
+            SCOPED_TRACE(std::string("slot ") + slot + ", clip " + clip_name);
+            const Clip* clip = model->find_clip(clip_name);
+            ASSERT_NE(clip, nullptr);
+            std::vector<NodePose> pose = rest_pose(*model);
+            sample_clip(*clip, 0, pose);
+            const Mat4 bone = local_of(*arms) * node_globals(*model, pose_locals(pose))[grip];
+            const Vec3 at = transform_point(bone, {});
+            // The bone's axis is its local y (glTF bones point along y).
+            const Vec3 along = normalized(transform_point(bone, {0, 1, 0}) - at);
             const Mat4 gun =
                 local_of(*hand) *
                 pose_matrix(vec(fields, ("vec3_" + std::string(slot)).c_str(), {}),
-                            Quat::euler(vec(fields, ("rota3_" + std::string(slot)).c_str(), {})));
+                            Quat::euler(vec(fields, ("rota3_" + std::string(slot)).c_str(), {}))) *
+                drawn_model_pose(weapons, fields[kSlotWeapons[slot[0] - '1']][0]);
             const Vec3 origin = transform_point(gun, {});
             const Vec3 barrel = normalized(transform_point(gun, {0, 0, 1}) - origin);
             EXPECT_LT(length(at - origin), 0.01f)

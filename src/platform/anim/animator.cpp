@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -40,8 +41,8 @@ bool read_names(const Json& j, const char* key, std::vector<std::string>& out, s
 bool read_rule(const Json& j, bool action, ClipRule& r, std::string& why) {
     if (!j.is_object()) return why = "a rule must be an object", false;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"when", "any",   "trigger", "changes",
-                                      "play", "range", "hold",    "final"};
+        static const char* known[] = {"when", "any",   "equals", "trigger", "changes",
+                                      "play", "range", "hold",   "final"};
         if (std::find_if(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }) == std::end(known))
             return why = "unknown key '" + it.key() + "'", false;
@@ -50,6 +51,17 @@ bool read_rule(const Json& j, bool action, ClipRule& r, std::string& why) {
         return why = "a rule needs a clip name in 'play'", false;
     r.play = j["play"].get<std::string>();
     if (!read_names(j, "when", r.when, why) || !read_names(j, "any", r.any, why)) return false;
+    if (j.contains("equals")) {
+        const Json& v = j["equals"];
+        if (!v.is_object()) return why = "'equals' must map integer names to values", false;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!it.value().is_number_integer())
+                return why = "'equals' must map integer names to values ('" + it.key() +
+                             "' is not an integer)",
+                       false;
+            r.equals[it.key()] = it.value().get<int>();
+        }
+    }
     if (action) {
         if (j.contains("changes")) {
             if (!j["changes"].is_string() || j.contains("trigger"))
@@ -108,6 +120,8 @@ std::vector<std::string> ClipRule::all_clips() const {
 bool ClipRule::matches(const AnimationController* a) const {
     for (const std::string& b : when)
         if (!a || !a->get_bool(b)) return false;
+    for (const auto& [name, value] : equals)
+        if ((a ? a->get_int(name) : 0) != value) return false;
     if (any.empty()) return true;
     for (const std::string& b : any)
         if (a && a->get_bool(b)) return true;
@@ -215,9 +229,12 @@ std::vector<Mat4> pose_locals(const std::vector<NodePose>& pose) {
 
 void Animator::start(const Clip* clip, bool loop, bool hold) {
     if (clip == current_.clip && !in_action_) return;
+    // A figure's first clip is its pose from the first frame it is drawn: no fade out of the
+    // rest pose (arms spread, hands open) it was modelled in.
+    const bool first = !current_.clip && !previous_.clip;
     previous_ = current_;
     current_ = {clip, 0, loop, hold};
-    faded_ = 0;
+    faded_ = first ? std::numeric_limits<float>::infinity() : 0;
 }
 
 float Animator::blend() const {

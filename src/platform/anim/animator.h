@@ -9,6 +9,7 @@
 //       {"when": ["isdie"], "play": "die_{die_numb}", "range": [0, 3], "hold": true,
 //        "final": true},                   hold: stops on the last pose; final: no actions on top
 //       {"when": ["isrun"], "play": "run_{run_numb}", "range": [0, 2]},
+//       {"equals": {"numb_weapon": 1}, "play": "knife_idle"},   integers with these values
 //       {"any": ["iswalk", "ismove"], "play": "walk"},
 //       {"play": "idle"}],
 //     "actions": [                         one-shots started when a trigger fires
@@ -28,12 +29,13 @@
 namespace zd {
 
 struct ClipRule {
-    std::vector<std::string> when;  // bools that must all be true
-    std::vector<std::string> any;   // bools of which one must be true (if any listed)
-    std::string trigger;            // actions: the trigger that starts it
-    std::string changes;            // or: the integer parameter whose new value starts it
-    std::string play;               // clip name, may hold one "{param}"
-    int low = 0, high = 0;          // the range of the parameter
+    std::vector<std::string> when;      // bools that must all be true
+    std::vector<std::string> any;       // bools of which one must be true (if any listed)
+    std::map<std::string, int> equals;  // integers that must hold these values
+    std::string trigger;                // actions: the trigger that starts it
+    std::string changes;                // or: the integer parameter whose new value starts it
+    std::string play;                   // clip name, may hold one "{param}"
+    int low = 0, high = 0;              // the range of the parameter
     bool hold = false, is_final = false;
 
     // The clip name for the controller's parameters.
