@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "bot/bot_yard_run.h"
+#include "bot/bot_run.h"
 
 namespace zd {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // One run serves every check below.
 const nlohmann::json& yard_run() {
     static const nlohmann::json report = [] {
-        nlohmann::json r = bot_test::run_yard_with_bot(900, 1);
+        nlohmann::json r = bot_test::run_scene_with_bot("yard", 900, 1);
         std::printf("yard with the bot: %s\n", r.dump().c_str());
         return r;
     }();

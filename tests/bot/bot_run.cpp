@@ -1,4 +1,4 @@
-#include "bot/bot_yard_run.h"
+#include "bot/bot_run.h"
 
 #include <cmath>
 
@@ -10,13 +10,13 @@
 
 namespace zd::bot_test {
 
-nlohmann::json run_yard_with_bot(double seconds, uint64_t seed) {
+nlohmann::json run_scene_with_bot(const std::string& scene, double seconds, uint64_t seed) {
     Engine e(make_memory_store(), seed);  // a first launch: the settings seed the sensitivity
     GameSetup setup;
     setup.bot = true;
     register_game_content(e, setup);
     nlohmann::json report;
-    if (!e.load_scene_now("yard")) return report;
+    if (!e.load_scene_now(scene)) return report;
     const long frames = std::lround(seconds / 0.02);
     long done = 0;
     for (; done < frames && e.scene() && !e.app.quit_requested(); ++done) e.frame(0.02f);
