@@ -193,11 +193,19 @@ void read_ui(ObjectBuilder& b, const Json& j, SceneObject& o) {
     s.done();
 }
 
+// The colour drawn instead under the colour-blind-safe palette, when the content gives one.
+std::optional<Color> safe_color(Section& s) {
+    const Json* v = s.take("safe_color");
+    if (!v) return std::nullopt;
+    return as_color(*v, s.place());
+}
+
 void read_text(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "text");
     UiText& t = o.add<UiText>();
     t.text = s.text("text", t.text);
     t.color = s.color("color", t.color);
+    t.safe_color = safe_color(s);
     t.font_size = positive(s, "size", t.font_size);
     t.align = static_cast<TextAlign>(s.choice("align", {"left", "center", "right"}, 1));
     s.done();
@@ -225,6 +233,7 @@ void read_image(ObjectBuilder& b, const Json& j, SceneObject& o) {
     if (i.fill_amount < 0 || i.fill_amount > 1)
         fail(b.at, "a fill is 0 to 1, got " + show(Json(i.fill_amount)));
     i.color = s.color("color", i.color);
+    i.safe_color = safe_color(s);
     i.picture = s.text("picture", i.picture);
     check_picture(s.place(), i.picture);
     i.fill_method = static_cast<FillMethod>(
@@ -309,7 +318,12 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
     if (const Json* v = s.take("radar_marker")) {
         Section m(*v, at, "radar_marker");
         RadarMarker& marker = o.add<RadarMarker>();
-        marker.color = m.color("color", marker.color);
+        // A colour of the content's own looks the same in both palettes unless it says.
+        if (const Json* c = m.take("color")) {
+            marker.color = as_color(*c, m.place());
+            marker.safe_color.reset();
+        }
+        if (std::optional<Color> safe = safe_color(m)) marker.safe_color = safe;
         m.done();
     }
     if (const Json* v = s.take("screen_flash")) {

@@ -29,6 +29,7 @@ void option_switches::fields(FieldVisitor& v) {
     v.field("text_shake", text_shake);
     v.field("text_flashes", text_flashes);
     v.field("text_captions", text_captions);
+    v.field("text_colours", text_colours);
     v.field("s_aim_look", s_aim_look);
     v.field("s_stick_look", s_stick_look);
 }
@@ -39,6 +40,7 @@ void option_switches::methods(MethodVisitor& v) {
     v.method("click_shake", [this] { click_shake(); });
     v.method("click_flashes", [this] { click_flashes(); });
     v.method("click_captions", [this] { click_captions(); });
+    v.method("click_colours", [this] { click_colours(); });
     v.method("update_aim_look", [this] { update_aim_look(); });
     v.method("update_stick_look", [this] { update_stick_look(); });
 }
@@ -59,6 +61,7 @@ void option_switches::show() {
     show_switch(text_shake, o.reduce_shake);
     show_switch(text_flashes, o.reduce_flashes);
     show_switch(text_captions, o.captions);
+    show_switch(text_colours, o.safe_colours);
 }
 
 void option_switches::click_language() {
@@ -86,6 +89,11 @@ void option_switches::click_flashes() {
 
 void option_switches::click_captions() {
     change_options([](PlayerOptions& v) { v.captions = !v.captions; });
+    show();
+}
+
+void option_switches::click_colours() {
+    change_options([](PlayerOptions& v) { v.safe_colours = !v.safe_colours; });
     show();
 }
 

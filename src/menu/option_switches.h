@@ -18,6 +18,7 @@ class option_switches : public Behaviour {
     UiText* text_shake = nullptr;
     UiText* text_flashes = nullptr;
     UiText* text_captions = nullptr;
+    UiText* text_colours = nullptr;
     UiSlider* s_aim_look = nullptr;
     UiSlider* s_stick_look = nullptr;
 
@@ -31,6 +32,7 @@ class option_switches : public Behaviour {
     void click_shake();
     void click_flashes();
     void click_captions();
+    void click_colours();
     void update_aim_look();
     void update_stick_look();
     // Shows the options as they stand.

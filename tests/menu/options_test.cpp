@@ -87,7 +87,7 @@ TEST(OptionsFile, ChangesAreWrittenAndReadBackWithNoTemporaryLeft) {
     EXPECT_FALSE(fs::exists(path)) << "opening alone writes nothing";
     PlayerOptions v;
     v.language = "en", v.invert_look = true, v.aim_look = 0.5f, v.stick_look = 2.5f;
-    v.reduce_shake = true, v.reduce_flashes = true, v.captions = true;
+    v.reduce_shake = true, v.reduce_flashes = true, v.captions = true, v.safe_colours = true;
     std::string error;
     ASSERT_TRUE(f.set(v, error)) << error;
     EXPECT_FALSE(fs::exists(path + ".tmp"));
@@ -104,6 +104,7 @@ TEST(OptionsFile, ADamagedFileGivesTheDefaultsAndIsKeptAside) {
         "{\"invert_look\": 1}",
         "{\"aim_look\": 50}",
         "{\"stick_look\": \"fast\"}",
+        "{\"safe_colours\": \"yes\"}",
     };
     for (const char* text : damaged) {
         TempDir dir;
@@ -206,7 +207,8 @@ TEST_F(OptionControls, SwitchesAndFactorsAreStoredInTheOptionsFile) {
     } switches[] = {{"opt_invert", &PlayerOptions::invert_look},
                     {"opt_shake", &PlayerOptions::reduce_shake},
                     {"opt_flashes", &PlayerOptions::reduce_flashes},
-                    {"opt_captions", &PlayerOptions::captions}};
+                    {"opt_captions", &PlayerOptions::captions},
+                    {"opt_colours", &PlayerOptions::safe_colours}};
     for (const auto& s : switches) {
         EXPECT_EQ(label(s.button), "Tắt") << s.button;
         press(s.button);

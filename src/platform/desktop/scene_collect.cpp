@@ -185,7 +185,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
             if (ov->effect == ScreenEffect::Scope) out.sniper_scope = true;
         }
         if (auto* m = o->get<RadarMarker>())
-            out.enemies.push_back({o->position() + ahead(o), m->color});
+            out.enemies.push_back({o->position() + ahead(o), m->color, m->safe_color});
         if (auto* fl = o->get<ScreenFlash>(); fl && !fl->trigger.empty())
             if (const AnimationController* a = controller_of(*o))
                 out.hit_flash =

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct FrameScene {
     struct Blip {
         Vec3 position;
         Color color;
+        std::optional<Color> safe_color;  // under the colour-blind-safe palette
     };
     std::vector<Blip> enemies;
     // The effects' sprites (ParticleEffect), kept from frame to frame so they never reallocate.

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/game_files.h"
 #include "platform/input/input.h"
+#include "platform/ui/palette.h"
 
 namespace zd {
 
@@ -16,6 +17,17 @@ namespace {
 // The game writes its texts in Vietnamese; the player's language is chosen where they are drawn.
 std::string shown(const std::string& text) {
     return has_engine() ? engine().language.shown(text) : text;
+}
+
+// Whether the player chose the palette safe for red-green colour blindness.
+bool safe_palette() {
+    return has_engine() && engine().options.values().safe_colours;
+}
+
+// A palette colour at an 8-bit opacity, as IM_COL32 gives it.
+ImU32 with_alpha(Color c, int alpha) {
+    auto ch = [](float v) { return static_cast<ImU32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return IM_COL32(ch(c.r), ch(c.g), ch(c.b), static_cast<ImU32>(std::clamp(alpha, 0, 255)));
 }
 
 constexpr float kFontPixels = 40;  // the size other drawing code measures with
@@ -106,18 +118,19 @@ void draw_radar(ImDrawList& dl, const UiBox& b, const gfx::FrameScene& f, float 
         float len = std::sqrt(x * x + y * y);
         if (len > 1) continue;
         ImVec2 p(c.x + x * r * 0.92f, c.y - y * r * 0.92f);
-        dl.AddCircleFilled(p, std::max(2.5f, r * 0.05f), to_u32(e.color, 1, 1), 8);
+        dl.AddCircleFilled(p, std::max(2.5f, r * 0.05f),
+                           to_u32(shown_color(e.color, e.safe_color, safe_palette()), 1, 1), 8);
     }
     float s = std::max(3.0f, r * 0.07f);
     dl.AddTriangleFilled(ImVec2(c.x, c.y - s * 1.4f), ImVec2(c.x - s, c.y + s),
                          ImVec2(c.x + s, c.y + s), IM_COL32(240, 240, 240, 255));
 }
 
-// Red at the window's edges, deepening with `amount`.
-void draw_vignette(ImDrawList& dl, const UiBox& b, float amount) {
+// Dark red at the window's edges, deepening with `amount`.
+void draw_vignette(ImDrawList& dl, const UiBox& b, float amount, Color colour) {
     if (amount <= 0) return;
     const int a = static_cast<int>(std::clamp(amount, 0.0f, 1.0f) * 170);
-    const ImU32 red = IM_COL32(120, 0, 0, a), clear = IM_COL32(120, 0, 0, 0);
+    const ImU32 red = with_alpha(colour, a), clear = with_alpha(colour, 0);
     const float bw = b.w * 0.22f, bh = b.h * 0.28f;
     const float x0 = b.x, y0 = b.y, x1 = b.x + b.w, y1 = b.y + b.h;
     dl.AddRectFilledMultiColor(ImVec2(x0, y0), ImVec2(x0 + bw, y1), red, clear, clear, red);
@@ -128,7 +141,8 @@ void draw_vignette(ImDrawList& dl, const UiBox& b, float amount) {
 
 // The crosshair, the hit and kill marks and the damage directions, around the box's centre.
 void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback& f, float s) {
-    draw_vignette(dl, b, f.low_health);
+    const FeedbackColours& colours = feedback_colours(safe_palette());
+    draw_vignette(dl, b, f.low_health, colours.vignette);
     const ImVec2 c(std::floor(b.x + b.w * 0.5f) + 0.5f, std::floor(b.y + b.h * 0.5f) + 0.5f);
     const ImU32 shadow = IM_COL32(0, 0, 0, 150), white = IM_COL32(240, 240, 240, 230);
     if (f.crosshair) {
@@ -155,9 +169,9 @@ void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback
         }
     };
     if (f.hit > 0)
-        cross(7 * s, 14 * s, IM_COL32(255, 255, 255, static_cast<int>(230 * f.hit)), 2.5f * s);
+        cross(7 * s, 14 * s, with_alpha(colours.hit, static_cast<int>(230 * f.hit)), 2.5f * s);
     if (f.kill > 0)
-        cross(9 * s, 20 * s, IM_COL32(230, 40, 30, static_cast<int>(255 * f.kill)), 3.5f * s);
+        cross(9 * s, 20 * s, with_alpha(colours.kill, static_cast<int>(255 * f.kill)), 3.5f * s);
     // The way to the objective: a gold arrow on a wide ring, pointing out along its bearing.
     if (f.objective) {
         const float ring = std::min(b.w, b.h) * 0.36f, a = f.objective_bearing / 180.0f * kPi;
@@ -168,7 +182,7 @@ void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback
         const ImVec2 r2(base.x - side.x * 11 * s, base.y - side.y * 11 * s);
         dl.AddTriangleFilled(l, tip, r2, IM_COL32(0, 0, 0, 140));
         dl.AddTriangle(l, tip, r2, IM_COL32(0, 0, 0, 160), 3 * s);
-        dl.AddTriangleFilled(l, tip, r2, IM_COL32(245, 195, 70, 235));
+        dl.AddTriangleFilled(l, tip, r2, with_alpha(colours.objective, 235));
     }
     // Where the blows came from: arcs around the centre, straight ahead at the top.
     const float r = std::min(b.w, b.h) * 0.28f;
@@ -176,14 +190,15 @@ void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback
         if (d.strength <= 0) continue;
         const float mid = d.bearing / 180.0f * kPi - kPi / 2, half = 0.33f;
         dl.PathArcTo(c, r, mid - half, mid + half, 20);
-        dl.PathStroke(IM_COL32(220, 30, 20, static_cast<int>(220 * d.strength)), 0, 7 * s);
+        const ImU32 arc = with_alpha(colours.damage, static_cast<int>(220 * d.strength));
+        dl.PathStroke(arc, 0, 7 * s);
         // A pointer on the arc's outer side.
         const ImVec2 tip(c.x + std::cos(mid) * (r + 16 * s), c.y + std::sin(mid) * (r + 16 * s));
         const ImVec2 l(c.x + std::cos(mid - 0.12f) * (r + 4 * s),
                        c.y + std::sin(mid - 0.12f) * (r + 4 * s));
         const ImVec2 rr(c.x + std::cos(mid + 0.12f) * (r + 4 * s),
                         c.y + std::sin(mid + 0.12f) * (r + 4 * s));
-        dl.AddTriangleFilled(l, tip, rr, IM_COL32(220, 30, 20, static_cast<int>(220 * d.strength)));
+        dl.AddTriangleFilled(l, tip, rr, arc);
     }
 }
 
@@ -267,6 +282,7 @@ void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& t
 void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField* focused,
                      float time, const gfx::FrameScene* frame, const NodePictures* pictures) const {
     const float s = layout.scale;
+    const bool safe = safe_palette();
     for (const UiNode& n : layout.nodes) {
         const SceneObject& o = *n.object;
         const UiBox& b = n.box;
@@ -275,12 +291,13 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         float alpha = (button && !button->interactable ? 0.5f : 1.0f) * n.alpha;
         if (alpha <= 0) continue;
         if (auto* img = o.get<UiImage>()) {
+            const Color colour = shown_color(img->color, img->safe_color, safe);
             const PictureTexture* tex =
                 img->picture.empty() ? nullptr : &pictures_.get(img->picture);
             if (tex && tex->id)
-                draw_picture(dl, b, *img, *tex, to_u32(img->color, alpha, shade));
+                draw_picture(dl, b, *img, *tex, to_u32(colour, alpha, shade));
             else
-                draw_image(dl, b, *img, to_u32(img->color, alpha, shade));
+                draw_image(dl, b, *img, to_u32(colour, alpha, shade));
         }
         if (auto* radar = o.get<UiRadar>(); radar && frame) draw_radar(dl, b, *frame, radar->range);
         if (auto* fb = o.get<UiCombatFeedback>()) draw_combat_feedback(dl, b, *fb, s);
@@ -319,7 +336,7 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
                       empty ? IM_COL32(150, 150, 160, 200) : IM_COL32(240, 240, 240, 255), 0);
         }
         if (auto* t = o.get<UiText>()) {
-            Color c = t->color;
+            Color c = shown_color(t->color, t->safe_color, safe);
             c.a = std::min(c.a, 1.0f);
             draw_text(dl, b, shown(t->text), t->font_size * s, to_u32(c, alpha, shade),
                       t->align == TextAlign::Left     ? 0
@@ -370,9 +387,11 @@ void UiPainter::draw_overlays(const gfx::FrameScene& f, ImDrawList& dl, float w,
     }
     if (f.hit_flash > 0) {
         int a = static_cast<int>(150 * f.hit_flash);
-        ImU32 red = IM_COL32(200, 0, 0, a), clear = IM_COL32(200, 0, 0, 0);
+        const Color flash = feedback_colours(safe_palette()).flash;
+        const ImU32 red = with_alpha(flash, a), clear = with_alpha(flash, 0);
+        const Color wash{flash.r * 0.8f, flash.g * 0.8f, flash.b * 0.8f, 1};
         float bw = w * 0.2f, bh = h * 0.25f;
-        dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(160, 0, 0, a / 5));
+        dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), with_alpha(wash, a / 5));
         dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(bw, h), red, clear, clear, red);
         dl.AddRectFilledMultiColor(ImVec2(w - bw, 0), ImVec2(w, h), clear, red, red, clear);
         dl.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, bh), red, red, clear, clear);

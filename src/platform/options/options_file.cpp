@@ -47,6 +47,7 @@ std::string OptionsFile::to_json(const PlayerOptions& v) {
     j["reduce_shake"] = v.reduce_shake;
     j["reduce_flashes"] = v.reduce_flashes;
     j["captions"] = v.captions;
+    j["safe_colours"] = v.safe_colours;
     return j.dump(2) + "\n";
 }
 
@@ -95,7 +96,7 @@ bool OptionsFile::from_json(const std::string& text, PlayerOptions& out, std::st
         !factor("stick_look", v.stick_look, PlayerOptions::kMinStickLook,
                 PlayerOptions::kMaxStickLook) ||
         !flag("reduce_shake", v.reduce_shake) || !flag("reduce_flashes", v.reduce_flashes) ||
-        !flag("captions", v.captions))
+        !flag("captions", v.captions) || !flag("safe_colours", v.safe_colours))
         return false;
     out = v;
     return true;

@@ -22,6 +22,7 @@ struct PlayerOptions {
     bool reduce_shake = false;    // the camera's shake and recoil kick, much smaller
     bool reduce_flashes = false;  // the screen's flashes (hits, blasts), much fainter
     bool captions = false;        // short texts for the sounds that must not be missed
+    bool safe_colours = false;    // HUD bars, marks and radar dots told apart without red-green
 
     static constexpr float kMinAimLook = 0.2f, kMaxAimLook = 2;
     static constexpr float kMinStickLook = 0.2f, kMaxStickLook = 3;

@@ -3,6 +3,7 @@
 // without one, primitive shapes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,13 @@ class ScreenOverlay : public Component {
     ScreenEffect effect = ScreenEffect::NightVision;
 };
 
-// The object is a dot of `color` on every radar (UiRadar) while it is active.
+// The object is a dot of `color` on every radar (UiRadar) while it is active. The default is an
+// enemy's red, an orange under the colour-blind-safe palette (a red dot on the radar's dark
+// ground all but vanishes without red cones).
 class RadarMarker : public Component {
   public:
     Color color{1, 0.235f, 0.196f, 1};
+    std::optional<Color> safe_color = Color{1, 0.62f, 0.1f, 1};
 };
 
 // The screen flashes when the animation controller of this object (or an ancestor) fires

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ enum class TextAlign { Left, Center, Right };
 class UiText : public Component {
   public:
     std::string text;
-    Color color;  // its alpha is the opacity; values above 1 draw fully opaque
+    Color color;                      // its alpha is the opacity; values above 1 draw fully opaque
+    std::optional<Color> safe_color;  // drawn instead under the colour-blind-safe palette
     float font_size = 24;
     TextAlign align = TextAlign::Center;
 };
@@ -48,6 +50,7 @@ class UiImage : public Component {
   public:
     float fill_amount = 1;  // 0..1 of the image drawn, along fill_method
     Color color;
+    std::optional<Color> safe_color;  // drawn instead under the colour-blind-safe palette
     std::string picture;  // the name of a picture the frontend draws ("" draws a plain panel)
     FillMethod fill_method = FillMethod::None;
     bool round = false;  // drawn as a disc (joystick bases and knobs, round buttons)
