@@ -2,7 +2,9 @@
 //
 //   horde N     the whole game frame (physics, behaviours, sync) with N zombies chasing a standing
 //               player in the yard, 200 warm-up frames then 1000 timed; beside it Bullet alone
-//               stepping the same capsules among the yard's static boxes, and on a flat plane
+//               stepping a copy of what the game's Bullet world holds after the warm-up (its
+//               bodies, shapes, static world and settings), and the same with a flat plane for
+//               the static world
 //   allocs      heap allocations per frame in a firefight's steady state (the bot in the yard)
 //   objects     scene objects alive and allocated after 10 minutes of play (the bot in the yard)
 //   menu        the menu's frame with a saved-progress store on disk
@@ -13,7 +15,6 @@
 //               software rasteriser's time is what that run took more)
 // Each prints one JSON object on a line of its own. Heap allocations are counted by wrapping
 // malloc in this binary.
-#include <btBulletDynamicsCommon.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 
 #include "bot/launch_aids.h"
 #include "platform/engine.h"
+#include "platform/physics/bare_world.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/sqlite_store.h"
@@ -87,6 +89,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 0.02f;
 constexpr int kWarmup = 200, kTimed = 1000;
+constexpr float kChaseSpeed = 3.5f;  // Bullet alone: how fast its capsules go for the player
 
 double micros_since(Clock::time_point t) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
@@ -105,62 +108,13 @@ std::unique_ptr<zd::Engine> launch(const std::string& scene, bool bot,
     return e;
 }
 
-// Bullet alone: the same capsules driven toward the player each step, over `boxes` or a plane.
-struct BoxShape {
-    btVector3 half, at;
-    btQuaternion turn;
-};
-double bare_bullet_frame_us(const std::vector<btVector3>& starts, float radius, float height,
-                            const std::vector<BoxShape>& boxes, btVector3 player) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity({0, -9.81f, 0});
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btMotionState>> motions;
-    auto add = [&](btCollisionShape* shape, float mass, const btTransform& t) {
-        shapes.emplace_back(shape);
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        motions.emplace_back(new btDefaultMotionState(t));
-        bodies.emplace_back(new btRigidBody(
-            btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia)));
-        world.addRigidBody(bodies.back().get());
-        return bodies.back().get();
-    };
-    if (boxes.empty()) {
-        add(new btStaticPlaneShape({0, 1, 0}, 0), 0, btTransform::getIdentity());
-    } else {
-        for (const BoxShape& b : boxes) add(new btBoxShape(b.half), 0, btTransform(b.turn, b.at));
-    }
-    std::vector<btRigidBody*> horde;
-    const float cylinder = std::max(0.0f, height - 2 * radius);
-    for (const btVector3& s : starts) {
-        btRigidBody* b = add(new btCapsuleShape(radius, cylinder), 70,
-                             btTransform(btQuaternion::getIdentity(), s));
-        b->setAngularFactor(0);
-        b->setActivationState(DISABLE_DEACTIVATION);
-        horde.push_back(b);
-    }
-    auto step = [&] {
-        for (btRigidBody* b : horde) {
-            btVector3 to = player - b->getWorldTransform().getOrigin();
-            to.setY(0);
-            if (to.length2() > 1e-4f) to.normalize();
-            const btVector3 v = b->getLinearVelocity();
-            b->setLinearVelocity({to.x() * 3.5f, v.y(), to.z() * 3.5f});
-        }
-        world.stepSimulation(kDt, 1, kDt);
-    };
-    for (int i = 0; i < kWarmup; ++i) step();
+// Bullet alone stepping a copy of the game's Bullet world, its capsules driven toward the player
+// each step: warm-up steps, then the timed ones.
+double bare_bullet_frame_us(zd::BareWorld& bare, zd::Vec3 player) {
+    for (int i = 0; i < kWarmup; ++i) bare.chase_and_step(player, kChaseSpeed, kDt);
     const auto t = Clock::now();
-    for (int i = 0; i < kTimed; ++i) step();
-    const double us = micros_since(t) / kTimed;
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    return us;
+    for (int i = 0; i < kTimed; ++i) bare.chase_and_step(player, kChaseSpeed, kDt);
+    return micros_since(t) / kTimed;
 }
 
 nlohmann::json horde(int n) {
@@ -176,62 +130,34 @@ nlohmann::json horde(int n) {
     const zd::Vec3 at = player->object().position();
     // Rings around the player, 6 m out and 1.2 m apart, every other zombie a runner where the
     // yard has more than one kind.
-    std::vector<zd::SceneObject*> zombies;
     for (int i = 0; i < n; ++i) {
         const float ring = 6 + 1.2f * (i / 24), angle = (i % 24) * 6.2831853f / 24 + ring;
         const zd::Vec3 p{at.x + ring * std::cos(angle), at.y + 0.1f, at.z + ring * std::sin(angle)};
-        zombies.push_back(s.instantiate(gm->enemy[i % gm->enemy.size()], p));
+        s.instantiate(gm->enemy[i % gm->enemy.size()], p);
     }
     auto keep_standing = [&] {
         gm->is_wave_clear = true;
         player->curr_hp = player->max_hp;  // the player stands through it all
     };
     for (int i = 0; i < kWarmup; ++i) keep_standing(), e->frame(kDt);
+    // Bullet alone gets what the game's world holds after the warm-up: the same bodies, shapes,
+    // static world and settings (bare_world.h).
+    zd::BareWorld same(s.physics(), zd::BareWorld::Ground::Same);
+    zd::BareWorld flat(s.physics(), zd::BareWorld::Ground::Flat);
     const long allocs_before = g_allocations.load();
     const auto t = Clock::now();
     for (int i = 0; i < kTimed; ++i) keep_standing(), e->frame(kDt);
     const double game_us = micros_since(t) / kTimed;
     const double allocs = double(g_allocations.load() - allocs_before) / kTimed;
-    // The same bodies for Bullet alone: the zombies' capsules where they started.
-    float radius = 0.35f, height = 1.8f;
-    std::vector<btVector3> starts;
-    for (int i = 0; i < n; ++i) {
-        const float ring = 6 + 1.2f * (i / 24), angle = (i % 24) * 6.2831853f / 24 + ring;
-        starts.emplace_back(at.x + ring * std::cos(angle), at.y + 1.0f,
-                            at.z + ring * std::sin(angle));
-    }
-    for (zd::SceneObject* z : zombies)
-        if (z)
-            if (auto* c = z->get_in_children<zd::Collider>())
-                if (c->shape() == zd::ColliderShape::Capsule) {
-                    radius = c->radius(), height = c->height();
-                    break;
-                }
-    std::vector<BoxShape> boxes;
-    for (zd::SceneObject* o : s.live_objects()) {
-        auto* c = o->get<zd::Collider>();
-        if (!c || c->shape() != zd::ColliderShape::Box || c->is_trigger()) continue;
-        bool moving = false;
-        for (zd::SceneObject* a = o; a && !moving; a = a->parent())
-            moving = a->get<zd::RigidBody>();
-        if (moving) continue;
-        const zd::Vec3 sc = o->lossy_scale(), sz = c->size();
-        const zd::Vec3 centre = o->transform_point(c->center());
-        const zd::Quat q = o->rotation();
-        boxes.push_back({btVector3(std::fabs(sc.x * sz.x) / 2, std::fabs(sc.y * sz.y) / 2,
-                                   std::fabs(sc.z * sz.z) / 2),
-                         btVector3(centre.x, centre.y, centre.z),
-                         btQuaternion(q.x, q.y, q.z, q.w)});
-    }
-    const btVector3 target(at.x, at.y, at.z);
-    const double bare_boxes = bare_bullet_frame_us(starts, radius, height, boxes, target);
-    const double bare_plane = bare_bullet_frame_us(starts, radius, height, {}, target);
+    const double bare_boxes = bare_bullet_frame_us(same, at);
+    const double bare_plane = bare_bullet_frame_us(flat, at);
     return {{"figure", "horde"},
             {"zombies", n},
             {"game_us", game_us},
             {"bullet_boxes_us", bare_boxes},
             {"bullet_plane_us", bare_plane},
-            {"static_boxes", boxes.size()},
+            {"bullet_objects", same.object_count()},
+            {"bullet_dynamic_bodies", same.dynamic_count()},
             {"allocs_per_frame", allocs}};
 }
 

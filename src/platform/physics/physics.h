@@ -205,6 +205,7 @@ class PhysicsWorld {
     // Registration: colliders and bodies join and leave their scene's world themselves.
     friend class Collider;
     friend class RigidBody;
+    friend class BareWorld;  // copies what is in Bullet (bare_world.h)
     void add(Collider& c);
     void remove(Collider& c);
     void add(RigidBody& b);
