@@ -158,6 +158,7 @@ nlohmann::json horde(int n) {
             {"bullet_plane_us", bare_plane},
             {"bullet_objects", same.object_count()},
             {"bullet_dynamic_bodies", same.dynamic_count()},
+            {"bullet_objects_left_out", same.left_out_count()},
             {"allocs_per_frame", allocs}};
 }
 

@@ -17,6 +17,7 @@ struct BareWorld::Impl {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> capsules;  // the dynamic capsules chase_and_step drives
     int dynamic = 0;
+    int left_out = 0;  // objects of the source with a shape this copy cannot make
     btStaticPlaneShape plane{{0, 1, 0}, 0};
 
     ~Impl() {
@@ -117,7 +118,10 @@ BareWorld::BareWorld(const PhysicsWorld& source, Ground ground) : impl_(std::mak
         const btCollisionObject& o = *all[i];
         if (o.isStaticObject() && ground == Ground::Flat) continue;
         btCollisionShape* shape = copy_shape(*o.getCollisionShape(), w.shapes);
-        if (!shape) continue;
+        if (!shape) {
+            ++w.left_out;
+            continue;
+        }
         if (const btRigidBody* rb = btRigidBody::upcast(&o)) {
             std::unique_ptr<btRigidBody> body = copy_body(*rb, shape);
             btRigidBody* raw = body.get();
@@ -166,6 +170,10 @@ int BareWorld::object_count() const {
 
 int BareWorld::dynamic_count() const {
     return impl_->dynamic;
+}
+
+int BareWorld::left_out_count() const {
+    return impl_->left_out;
 }
 
 }  // namespace zd

@@ -32,6 +32,9 @@ class BareWorld {
     void chase_and_step(Vec3 target, float speed, float dt);
     int object_count() const;
     int dynamic_count() const;
+    // Objects of the source not copied (a shape kind the copy does not know); 0 for a fair
+    // comparison.
+    int left_out_count() const;
 
   private:
     struct Impl;
