@@ -461,16 +461,16 @@ def island():
         "wet_sand": {"color": [0.42, 0.38, 0.28, 1]},
         "grass": {"color": [0.2, 0.3, 0.14, 1]},
         "water": {"color": [0.05, 0.32, 0.36, 1], "emissive": 0.25},
-        "shallows": {"color": [0.1, 0.5, 0.5, 1], "emissive": 0.35},
         "fire": {"color": [1, 0.55, 0.2, 1], "emissive": 1},
         "beam": {"color": [1, 0.95, 0.7, 1], "emissive": 1},
     }
     objs = [
-        {"name": "sea", "position": [0, -0.35, 0], "mesh": {"shape": "box", "size": [400, 0.2, 400], "material": "water"}},
+        # The sea: its top face is drawn as moving water, breaking in foam on the wet sand's edge.
+        {"name": "sea", "position": [0, -0.22, 0], "mesh": {"shape": "box", "size": [400, 0.2, 400], "material": "water"},
+         "water": {"shore_radius": R + 3, "shallows": 7, "shallow_color": [0.08, 0.42, 0.42, 1], "waves": 0.16}},
         {"name": "ground", "tag": "ground", "position": [0, -0.5, 0], "collider": {"shape": "box", "size": [120, 1, 120]},
          "mesh": {"shape": "cylinder", "size": [2 * R + 6, 1, 2 * R + 6], "material": "wet_sand"}},
         {"name": "beach", "position": [0, 0.005, 0], "mesh": {"shape": "cylinder", "size": [2 * R + 1, 0.02, 2 * R + 1], "material": "sand"}},
-        {"name": "shallows", "position": [0, -0.2, 0], "mesh": {"shape": "cylinder", "size": [2 * R + 16, 0.02, 2 * R + 16], "material": "shallows"}},
         {"name": "meadow", "position": [0, 0.015, 2], "mesh": {"shape": "cylinder", "size": [26, 0.02, 22], "material": "grass"}},
     ]
     n = 28

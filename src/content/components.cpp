@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/effects.h"
+#include "platform/render/water.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/nav_agent.h"
 #include "platform/ui/ui.h"
@@ -292,6 +293,15 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
         fly.height = f.number("height", fly.height);
         fly.distance = at_least_zero(f, "distance", fly.distance);
         f.done();
+    }
+    if (const Json* v = s.take("water")) {
+        Section w(*v, at, "water");
+        Water& water = o.add<Water>();
+        water.shore_radius = at_least_zero(w, "shore_radius", water.shore_radius);
+        water.shallows = at_least_zero(w, "shallows", water.shallows);
+        water.shallow_color = w.color("shallow_color", water.shallow_color);
+        water.waves = at_least_zero(w, "waves", water.waves);
+        w.done();
     }
     if (const Json* v = s.take("drop_in")) {
         Section d(*v, at, "drop_in");

@@ -10,10 +10,12 @@
 #include "content/game_content.h"
 #include "content/loader.h"
 #include "content/test_behaviours.h"
+#include "game/game_behaviours.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render/effects.h"
 #include "platform/render/render.h"
+#include "platform/render/water.h"
 
 namespace zd {
 namespace {
@@ -95,6 +97,29 @@ TEST(EffectsContent, TheLoaderReadsEachEffectOfAnObject) {
     EXPECT_EQ(found[1]->kind, ParticleKind::Smoke);
     EXPECT_FLOAT_EQ(found[1]->shake, 0);
     fs::remove_all(dir);
+}
+
+// The island's sea is drawn as water breaking on the wet sand's edge, as its world file says.
+TEST(EffectsContent, TheIslandsSeaIsWaterWithItsShore) {
+    std::vector<std::string> errors;
+    capture_errors(&errors);
+    Engine engine;
+    Scene& scene = engine.start_empty_scene("island");
+    ASSERT_TRUE(
+        load_scene_file(scene, content_dir() + "/scenes/island_world.json", game_behaviours()))
+        << (errors.empty() ? "" : errors[0]);
+    capture_errors(nullptr);
+    scene.flush_creations();
+    const SceneObject* sea = scene.find("sea");
+    ASSERT_NE(sea, nullptr);
+    const Water* water = sea->get<Water>();
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(sea->get<MeshRenderer>(), nullptr);
+    const SceneObject* ground = scene.find("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FLOAT_EQ(water->shore_radius, ground->get<MeshRenderer>()->size.x / 2)
+        << "the foam breaks where the wet sand ends";
+    EXPECT_GT(water->waves, 0);
 }
 
 }  // namespace

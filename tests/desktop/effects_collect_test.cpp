@@ -5,6 +5,7 @@
 
 #include "platform/desktop/scene_collect.h"
 #include "platform/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/render/effects.h"
 
 namespace zd {
@@ -187,6 +188,63 @@ TEST_F(DesktopEffects, AnArrivalIsOnlyDrawnFlyingAndDropping) {
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(body.position(), (Vec3{3, 0, 10}));
     EXPECT_EQ(frame.enemies.size(), 1u);
+}
+
+// Debris comes to rest on what lies under it, asked of the physics once when the blast shows:
+// low ground, the top of a crate, never a zombie that happened to stand there; and once down it
+// stays put.
+TEST_F(DesktopEffects, DebrisRestsOnWhatIsUnderIt) {
+    struct Case {
+        const char* what;
+        float ground_top;  // the ground's height round the blast
+        Vec3 prop_size;    // a still box under the blast (0: none)
+        bool zombie;       // a moving body standing over the blast
+        float rest;        // the height the chunks rest at
+    };
+    const Case cases[] = {
+        {"a pit below the blast", -3, {}, false, -3},
+        {"a crate under it", 0, {8, 1.2f, 8}, false, 1.2f},
+        {"a zombie over it: the ground under the zombie", 0, {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine eng;
+        Scene& sc = eng.start_empty_scene("debris");
+        sc.create("cam").add<Camera>();
+        SceneObject& ground = sc.create("ground");
+        ground.set_position({0, c.ground_top - 0.5f, 0});
+        Collider::add_box(ground, {60, 1, 60});
+        if (c.prop_size.x > 0) {
+            SceneObject& crate = sc.create("crate");
+            crate.set_position({0, c.prop_size.y / 2, 0});
+            Collider::add_box(crate, c.prop_size);
+        }
+        if (c.zombie) {
+            // A moving body just over the blast, wide enough to be over every chunk.
+            SceneObject& z = sc.create("zombie");
+            z.set_position({0, 0.55f, 0});
+            Collider::add_box(z, {30, 0.1f, 30});
+            z.add<RigidBody>().set_use_gravity(false);
+        }
+        SceneObject& fx = sc.create("fx");
+        fx.set_position({0, (c.prop_size.x > 0 ? c.prop_size.y : 0) + 0.3f, 0});
+        auto& p = fx.add<ParticleEffect>();
+        p.kind = ParticleKind::Debris, p.seconds = 3, p.count = 8, p.speed = 3, p.size = 0.2f;
+        sc.flush_creations();
+        gfx::SceneCollector col;
+        gfx::FrameScene f;
+        col.collect(sc, 1.0f / 60, 1, f);
+        ASSERT_EQ(p.floors.size(), 8u);
+        for (float floor : p.floors) EXPECT_NEAR(floor, c.rest, 0.01f);
+        for (int i = 0; i < 100; ++i) col.collect(sc, 1.0f / 60, 1, f);  // 1.7 s: all down
+        std::vector<Vec3> down;
+        for (const gfx::Sprite& s : f.sprites.sprites()) down.push_back(s.position);
+        ASSERT_EQ(down.size(), 8u);
+        for (const Vec3& at : down) EXPECT_NEAR(at.y, c.rest, 0.25f) << "resting on it";
+        for (int i = 0; i < 20; ++i) col.collect(sc, 1.0f / 60, 1, f);
+        for (size_t i = 0; i < down.size(); ++i)
+            EXPECT_LT(distance(f.sprites.sprites()[i].position, down[i]), 1e-4f) << "and still";
+    }
 }
 
 }  // namespace

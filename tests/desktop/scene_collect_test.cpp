@@ -107,7 +107,7 @@ TEST_F(DesktopSceneCollect, MovingBodiesAndWhatTheyCarryAreDrawnAheadByTheUnstep
 
 TEST_F(DesktopSceneCollect, OnlyTheNearestLightsAreKept) {
     camera("cam", 0, 60);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < gfx::kMaxPointLights + 4; ++i) {
         SceneObject& l = scene->create("lamp");
         l.set_position({0, 0, static_cast<float>(i * 10)});
         l.add<Light>().range = 5;

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "platform/desktop/gl_util.h"
+#include "platform/desktop/light_grid.h"
+#include "platform/desktop/shaders.h"
 
 namespace zd::gfx {
 
 namespace {
 
-// Corners of the quad from gl_VertexID; a streak lies along its axis, the rest face the eye.
+// Corners of the quad from gl_VertexID; a streak lies along its axis, the rest face the eye. The
+// painted sprites take the light at their centre (after kLighting): the ambient, the moon and the
+// lamps and flashes of their screen tile, so smoke by a fire glows and blood under a lamp is red.
 constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec4 a_pos_size;
 layout(location = 1) in vec4 a_color;
@@ -20,6 +24,7 @@ uniform vec3 u_right;
 uniform vec3 u_up;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
+uniform vec2 u_viewport;
 out vec2 v_uv;
 out vec4 v_color;
 flat out int v_shape;
@@ -46,10 +51,16 @@ void main() {
     v_shape = shape;
     float fog = exp(-u_fog_density * length(center - u_eye));
     vec4 c = a_color;
-    if (a_extra.y > 0.5) c.rgb *= max(fog, 0.35);  // glowing: dimmed by the fog
-    else c.rgb = mix(u_fog_color, c.rgb, fog);
-    v_color = c;
     gl_Position = u_view_proj * vec4(world, 1.0);
+    if (a_extra.y > 0.5) {
+        c.rgb *= max(fog, 0.35);  // glowing: dimmed by the fog
+    } else {
+        vec4 at = u_view_proj * vec4(center, 1.0);
+        vec2 pixel = at.w > 0.0 ? (at.xy / at.w * 0.5 + 0.5) * u_viewport : vec2(-1.0);
+        vec3 light = u_ambient * 1.35 + u_moon_color * 0.6 + point_lights(pixel, center, vec3(0.0), 1.0);
+        c.rgb = mix(u_fog_color, c.rgb * light, fog);
+    }
+    v_color = c;
 }
 )";
 
@@ -104,7 +115,8 @@ EffectsRenderer::~EffectsRenderer() {
 }
 
 bool EffectsRenderer::init(std::string& error) {
-    program_ = build_program(kSpriteVertex, kSpriteFragment, "sprites", error);
+    program_ =
+        build_program(shaders::lit(kSpriteVertex).c_str(), kSpriteFragment, "sprites", error);
     if (!program_) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
@@ -163,6 +175,12 @@ int EffectsRenderer::draw(const std::vector<Sprite>& sprites, const SpriteView& 
     glUniform3f(loc(program_, "u_fog_color"), view.fog_color.r, view.fog_color.g, view.fog_color.b);
     glUniform1f(loc(program_, "u_fog_density"), view.fog_density);
     glUniform1f(loc(program_, "u_night_vision"), view.night_vision);
+    glUniform2f(loc(program_, "u_viewport"), view.width, view.height);
+    glUniform3f(loc(program_, "u_moon_dir"), view.moon_dir.x, view.moon_dir.y, view.moon_dir.z);
+    glUniform3f(loc(program_, "u_moon_color"), view.moon_color.r, view.moon_color.g,
+                view.moon_color.b);
+    glUniform3f(loc(program_, "u_ambient"), view.ambient.x, view.ambient.y, view.ambient.z);
+    set_light_uniforms(program_, view.lights);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(GpuSprite)),

@@ -1,7 +1,8 @@
 // Draws the frame's effect sprites (FrameScene::sprites) as camera-facing quads in two instanced
 // calls: the painted ones (smoke, dust, blood, debris) blended over the scene farthest first,
-// then the glowing ones (flashes, fire, sparks, tracers) added on top. Depth-tested against the
-// scene, never writing depth. The instance buffer is sized once for kMaxSprites.
+// then the glowing ones (flashes, fire, sparks, tracers) added on top; the painted ones are lit.
+// Depth-tested against the scene, never writing depth. The instance buffer is sized once for
+// kMaxSprites.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@
 
 namespace zd::gfx {
 
+class LightGrid;
+
 struct SpriteView {
     Mat4 view_proj;
     Vec3 eye;
@@ -21,6 +24,12 @@ struct SpriteView {
     Color fog_color;
     float fog_density = 0;
     float night_vision = 0;
+    // The light the painted sprites take.
+    Vec3 moon_dir{0, -1, 0};
+    Color moon_color;
+    Vec3 ambient;
+    const LightGrid* lights = nullptr;
+    float width = 1, height = 1;  // the view's pixels
 };
 
 class EffectsRenderer {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/desktop/gl_util.h"
+#include "platform/desktop/light_grid.h"
 #include "platform/desktop/moon_shadow.h"
 #include "platform/desktop/shaders.h"
 
@@ -45,7 +46,8 @@ ModelRenderer::~ModelRenderer() {
 }
 
 bool ModelRenderer::init(std::string& error) {
-    program_ = build_program(shaders::kModelVertex, shaders::kMeshFragment, "model", error);
+    program_ = build_program(shaders::kModelVertex, shaders::lit(shaders::kMeshFragment).c_str(),
+                             "model", error);
     if (!program_) return false;
     glGenTextures(1, &joint_texture_);
     glBindTexture(GL_TEXTURE_2D, joint_texture_);
@@ -133,9 +135,7 @@ int ModelRenderer::draw(const std::vector<ModelInstance>& instances,
     glUniform3f(loc(p, "u_moon_dir"), l.moon_dir.x, l.moon_dir.y, l.moon_dir.z);
     glUniform3f(loc(p, "u_moon_color"), l.moon_color.r, l.moon_color.g, l.moon_color.b);
     glUniform3f(loc(p, "u_ambient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    glUniform1i(loc(p, "u_light_count"), l.light_count);
-    glUniform4fv(loc(p, "u_light_pos"), kMaxPointLights, l.light_pos);
-    glUniform4fv(loc(p, "u_light_color"), kMaxPointLights, l.light_color);
+    set_light_uniforms(p, l.lights);
     glUniform3f(loc(p, "u_fog_color"), l.fog_color.r, l.fog_color.g, l.fog_color.b);
     glUniform1f(loc(p, "u_fog_density"), l.fog_density);
     glUniform1f(loc(p, "u_night_vision"), l.night_vision);

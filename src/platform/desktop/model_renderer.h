@@ -13,6 +13,8 @@
 
 namespace zd::gfx {
 
+class LightGrid;
+
 // The lights and fog a model draw shares with the primitive meshes.
 struct SceneLighting {
     Mat4 view_proj;
@@ -20,9 +22,7 @@ struct SceneLighting {
     Vec3 moon_dir;
     Color moon_color;
     Vec3 ambient;
-    int light_count = 0;
-    const float* light_pos = nullptr;    // kMaxPointLights x vec4
-    const float* light_color = nullptr;  // kMaxPointLights x vec4
+    const LightGrid* lights = nullptr;  // the frame's point lights; null: none
     Color fog_color;
     float fog_density = 0;
     float night_vision = 0;

@@ -73,6 +73,11 @@ void MoonShadow::begin(Vec3 eye, Vec3 forward, Vec3 moon_dir) {
     view_proj_ = moon_view_proj(center, moon_dir, 36, 80);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved_fbo_);
     glGetIntegerv(GL_VIEWPORT, saved_viewport_);
+    // The map is drawn into, so it must not stay bound for reading meanwhile (WebGL refuses every
+    // draw into a framebuffer whose texture a sampler unit still holds).
+    glActiveTexture(GL_TEXTURE0 + kUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, kSize, kSize);
     glDepthMask(GL_TRUE);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_object.h"
+
 namespace zd::gfx {
 
 namespace {
@@ -25,6 +28,21 @@ Vec3 direction(unsigned seed, int i, float up) {
     const float r = std::sqrt(std::max(0.0f, 1 - y * y));
     return {r * std::cos(a), y, r * std::sin(a)};
 }
+
+// A thrown bit's starting velocity (sparks, blood, debris).
+Vec3 thrown_velocity(const ParticleEffect& e, int i) {
+    const Vec3 d = direction(e.seed, i, e.kind == ParticleKind::Debris ? 0.7f : 0.3f);
+    return d * (e.speed * (0.35f + 0.65f * random01(e.seed, i, 2)));
+}
+
+// Seconds until a bit thrown at `vy` upwards falls `drop` metres below where it started.
+float landing_time(float vy, float drop) {
+    if (drop <= 0 && vy <= 0) return 0;
+    return (vy + std::sqrt(std::max(0.0f, vy * vy + 2 * kGravity * drop))) / kGravity;
+}
+
+// Where debris rests when nothing is found under it.
+constexpr float kDefaultDrop = 0.4f;
 
 Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -141,11 +159,20 @@ float emit_sprites(const ParticleEffect& e, Vec3 origin, Quat rotation, Vec3 vel
             // debris as tumbling chunks that stop on the ground.
             const bool sparks = e.kind == ParticleKind::Sparks;
             const bool debris = e.kind == ParticleKind::Debris;
-            const float floor_y = origin.y - (debris ? 0.4f : 10.0f);
             for (int i = 0; i < e.count; ++i) {
-                Vec3 d = direction(seed, i, debris ? 0.7f : 0.3f);
-                Vec3 v = d * (e.speed * (0.35f + 0.65f * random01(seed, i, 2)));
-                Vec3 p = origin + v * t - up * (0.5f * kGravity * t * t);
+                const Vec3 v = thrown_velocity(e, i);
+                const float bit = e.size * (0.5f + 0.7f * random01(seed, i, 3));
+                float tt = t;
+                float floor_y = origin.y - 10;
+                if (debris) {
+                    // A chunk stops where it lands, lying on what was found under it.
+                    floor_y =
+                        (i < static_cast<int>(e.floors.size()) ? e.floors[static_cast<size_t>(i)]
+                                                               : origin.y - kDefaultDrop) +
+                        bit * 0.3f;
+                    tt = std::min(t, landing_time(v.y, origin.y - floor_y));
+                }
+                Vec3 p = origin + v * tt - up * (0.5f * kGravity * tt * tt);
                 if (p.y < floor_y) p.y = floor_y;
                 s.position = p;
                 const float fade = sparks ? 1 - k : std::min(1.0f, (1 - k) * 2);
@@ -157,10 +184,10 @@ float emit_sprites(const ParticleEffect& e, Vec3 origin, Quat rotation, Vec3 vel
                     s.axis = now * 0.025f;
                 } else {
                     s.shape = debris ? SpriteShape::Chunk : SpriteShape::Disc;
-                    s.size = e.size * (0.5f + 0.7f * random01(seed, i, 3));
+                    s.size = bit;
                     s.axis = {};
                 }
-                s.spin = random01(seed, i, 4) + (debris && p.y > floor_y ? t * 1.5f : 0);
+                s.spin = random01(seed, i, 4) + (debris ? tt * 1.5f : 0);
                 const float shade = 0.7f + 0.3f * random01(seed, i, 5);
                 s.color = {e.color.r * shade, e.color.g * shade, e.color.b * shade,
                            e.color.a * fade};
@@ -184,6 +211,37 @@ float emit_sprites(const ParticleEffect& e, Vec3 origin, Quat rotation, Vec3 vel
         }
     }
     return 0;
+}
+
+GroundProbe still_ground(PhysicsWorld& world) {
+    return [&world](Vec3 from, float depth, float& height) {
+        for (const RayHit& hit : world.raycast_all(from, {0, -1, 0}, depth)) {
+            const RigidBody* body = nullptr;
+            for (const SceneObject* o = hit.object; o && !body; o = o->parent())
+                body = o->get<RigidBody>();
+            if (body && !body->is_kinematic()) continue;  // zombies, the player, loose things
+            height = hit.point.y;
+            return true;
+        }
+        return false;
+    };
+}
+
+void settle_debris(ParticleEffect& e, Vec3 origin, const GroundProbe& ground) {
+    e.floors.clear();
+    if (e.kind != ParticleKind::Debris) return;
+    // The ground under the blast first: where the chunks are thought to fall before each is
+    // asked about the spot it reaches.
+    float guess = origin.y - kDefaultDrop, h = 0;
+    if (ground(origin + Vec3{0, 0.5f, 0}, 40, h)) guess = h;
+    e.floors.reserve(static_cast<size_t>(e.count));
+    for (int i = 0; i < e.count; ++i) {
+        const Vec3 v = thrown_velocity(e, i);
+        const float t = landing_time(v.y, origin.y - guess);
+        const float top = origin.y + (v.y > 0 ? v.y * v.y / (2 * kGravity) : 0) + 0.2f;
+        const Vec3 above{origin.x + v.x * t, top, origin.z + v.z * t};
+        e.floors.push_back(ground(above, top - guess + 5, h) ? h : guess);
+    }
 }
 
 float shake_strength(const ParticleEffect& e, float distance) {

@@ -3,10 +3,15 @@
 // debris fall. Pure CPU work into a pool that is allocated once, testable without a window.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/render/effects.h"
+
+namespace zd {
+class PhysicsWorld;
+}
 
 namespace zd::gfx {
 
@@ -46,6 +51,16 @@ class SpritePool {
 // is (its light follows it), 0 once its time is over.
 float emit_sprites(const ParticleEffect& effect, Vec3 origin, Quat rotation, Vec3 velocity,
                    SpritePool& pool);
+
+// The height of the first still surface (ground, a wall, a prop: nothing that moves) straight
+// below `from` within `depth` metres; false when there is none.
+using GroundProbe = std::function<bool(Vec3 from, float depth, float& height)>;
+GroundProbe still_ground(PhysicsWorld& world);
+
+// Where each chunk of a debris effect shown at `origin` comes to rest (effect.floors): the ground
+// under the spot it falls to, asked once per chunk when the effect appears. Without an answer a
+// chunk rests a little below where it was thrown from.
+void settle_debris(ParticleEffect& effect, Vec3 origin, const GroundProbe& ground);
 
 // How strongly an effect with a shake radius shakes a view `distance` metres away, 0..1.
 float shake_strength(const ParticleEffect& effect, float distance);

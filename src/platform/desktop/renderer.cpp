@@ -49,13 +49,15 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(std::string& error) {
-    mesh_program_ = build_program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error);
+    mesh_program_ = build_program(shaders::kMeshVertex,
+                                  shaders::lit(shaders::kMeshFragment).c_str(), "mesh", error);
     sky_program_ = build_program(shaders::kFullscreenVertex, shaders::kSkyFragment, "sky", error);
     grain_program_ =
         build_program(shaders::kFullscreenVertex, shaders::kGrainFragment, "grain", error);
     if (!mesh_program_ || !sky_program_ || !grain_program_) return false;
     if (!models_.init(error)) return false;
     if (!effects_.init(error)) return false;
+    if (!water_.init(error) || !lights_.init(error)) return false;
     std::string shadow_error;
     shadows_ = shadow_.init(shadow_error);
     if (!shadows_) report_error("renderer: " + shadow_error + "; the moon casts no shadows");
@@ -128,18 +130,8 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     const float amb = rs.ambient_intensity;
     set3(p, "u_ambient",
          Vec3{rs.ambient_color.r * amb, rs.ambient_color.g * amb, rs.ambient_color.b * amb});
-    float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {};
-    int n = 0;
-    for (const PointLight& l : f.lights) {
-        if (n == kMaxPointLights) break;
-        pos[n * 4] = l.position.x, pos[n * 4 + 1] = l.position.y, pos[n * 4 + 2] = l.position.z;
-        pos[n * 4 + 3] = l.range > 0.01f ? l.range : 0.01f;
-        col[n * 4] = l.color.r, col[n * 4 + 1] = l.color.g, col[n * 4 + 2] = l.color.b;
-        ++n;
-    }
-    glUniform1i(loc(p, "u_light_count"), n);
-    glUniform4fv(loc(p, "u_light_pos"), kMaxPointLights, pos);
-    glUniform4fv(loc(p, "u_light_color"), kMaxPointLights, col);
+    lights_.upload(f.lights, f.view_proj, f.eye, width, height);
+    set_light_uniforms(p, &lights_);
     set3(p, "u_fog_color", rs.fog_color);
     glUniform1f(loc(p, "u_fog_density"), rs.fog ? rs.fog_density : 0.0f);
     glUniform1f(loc(p, "u_night_vision"), nv);
@@ -176,6 +168,7 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         shadow_.begin(f.eye, f.rotation * Vec3{0, 0, 1}, normalized(f.moon_dir));
         glUniformMatrix4fv(loc(p, "u_view_proj"), 1, GL_FALSE, shadow_.view_proj().m);
         set_shadow_uniforms(p, nullptr);
+        set_light_uniforms(p, nullptr);
         draw_meshes(f, false);
         casters_.clear();
         for (const ModelInstance& mi : f.models) {
@@ -184,8 +177,6 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         }
         SceneLighting caster;
         caster.view_proj = shadow_.view_proj();
-        float none[kMaxPointLights * 4] = {};
-        caster.light_pos = caster.light_color = none;
         models_.draw(casters_, f.joints, caster);
         shadow_.end();
         shadow_texture = shadow_.texture_matrix();
@@ -193,6 +184,7 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         shadow_.bind();
         glUseProgram(p);
         glUniformMatrix4fv(loc(p, "u_view_proj"), 1, GL_FALSE, f.view_proj.m);
+        set_light_uniforms(p, &lights_);
         glEnable(GL_CULL_FACE);
     }
     set_shadow_uniforms(p, shadow_matrix);
@@ -205,19 +197,24 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     light.moon_dir = normalized(f.moon_dir);
     light.moon_color = f.moon_color;
     light.ambient = {rs.ambient_color.r * amb, rs.ambient_color.g * amb, rs.ambient_color.b * amb};
-    light.light_count = n;
-    light.light_pos = pos;
-    light.light_color = col;
+    light.lights = &lights_;
     light.fog_color = rs.fog_color;
     light.fog_density = rs.fog ? rs.fog_density : 0.0f;
     light.night_vision = nv;
     light.shadow_matrix = shadow_matrix;
     draw_calls_ += models_.draw(f.models, f.joints, light);
     glDisable(GL_CULL_FACE);
+    draw_calls_ += water_.draw(f.water, light, rs.sky_color, time);
 
     // Effects over the lit scene.
-    draw_calls_ += effects_.draw(
-        f.sprites.sprites(), {f.view_proj, f.eye, f.rotation, rs.fog_color, light.fog_density, nv});
+    SpriteView sprite_view;
+    sprite_view.view_proj = f.view_proj, sprite_view.eye = f.eye, sprite_view.rotation = f.rotation;
+    sprite_view.fog_color = rs.fog_color, sprite_view.fog_density = light.fog_density;
+    sprite_view.night_vision = nv;
+    sprite_view.moon_dir = light.moon_dir, sprite_view.moon_color = light.moon_color;
+    sprite_view.ambient = light.ambient, sprite_view.lights = &lights_;
+    sprite_view.width = static_cast<float>(width), sprite_view.height = static_cast<float>(height);
+    draw_calls_ += effects_.draw(f.sprites.sprites(), sprite_view);
     glDisable(GL_DEPTH_TEST);
 
     if (f.night_vision) {
@@ -306,8 +303,6 @@ GLuint Renderer::draw_preview(const ModelInstance& p, const std::vector<Mat4>& j
     light.moon_dir = normalized(Vec3{0.4f, -0.6f, -0.7f});
     light.moon_color = {0.9f, 0.88f, 0.82f, 1};
     light.ambient = {0.42f, 0.44f, 0.5f};
-    float none[kMaxPointLights * 4] = {};
-    light.light_pos = light.light_color = none;
     light.fog_color = {0, 0, 0, 1};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -8,9 +8,11 @@
 
 #include "platform/desktop/effects_renderer.h"
 #include "platform/desktop/gl_api.h"
+#include "platform/desktop/light_grid.h"
 #include "platform/desktop/model_renderer.h"
 #include "platform/desktop/moon_shadow.h"
 #include "platform/desktop/scene_collect.h"
+#include "platform/desktop/water_renderer.h"
 #include "platform/render/render.h"
 
 namespace zd::gfx {
@@ -46,6 +48,8 @@ class Renderer {
     int draw_calls_ = 0;
     ModelRenderer models_;
     EffectsRenderer effects_;
+    WaterRenderer water_;
+    LightGrid lights_;
     // Draws the unit-mesh instances already uploaded (`view`: the lit pass, else the shadow's);
     // returns the draw calls.
     int draw_meshes(const FrameScene& f, bool view);

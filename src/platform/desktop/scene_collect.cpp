@@ -202,6 +202,8 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
             e->age = fresh ? 0 : e->age + dt;
             e->seen = frame_;
             if (fresh) e->seed = ++next_seed_;
+            if (fresh && e->kind == ParticleKind::Debris)
+                settle_debris(*e, o->position() + ahead(o), still_ground(scene.physics()));
             auto* body = o->get<RigidBody>();
             const float b = emit_sprites(*e, o->position() + ahead(o), o->rotation(),
                                          body ? body->velocity() : Vec3{}, out.sprites);
@@ -273,7 +275,9 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
     for (const SceneObject* o : figures) {
         Mat4 world = pose_matrix(o->position() + ahead(o), o->rotation(), o->lossy_scale());
         if (auto* m = o->get<MeshRenderer>(); m && m->visible) {
-            if (const Model* model = m->model.empty() ? nullptr : lib.get(m->model))
+            if (auto* water = o->get<Water>())
+                out.water.push_back(water_surface(world, o->position() + ahead(o), *m, *water));
+            else if (const Model* model = m->model.empty() ? nullptr : lib.get(m->model))
                 add_model(out, *o, *model, world * pose_matrix(m->offset, Quat{}), 0, dt);
             else
                 add_mesh(out, world, *m);

@@ -13,6 +13,7 @@
 #include "platform/anim/animator.h"
 #include "platform/desktop/meshes.h"
 #include "platform/desktop/particle_sprites.h"
+#include "platform/desktop/water_surface.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mat4.h"
 #include "platform/render/model.h"
@@ -46,12 +47,14 @@ struct PointLight {
     Color color;  // premultiplied by intensity
 };
 
-constexpr int kMaxPointLights = 8;
+// The frame keeps this many lights, the nearest; each pixel adds those of its screen tile.
+constexpr int kMaxPointLights = 256;
 
 struct FrameScene {
     std::array<std::vector<Instance>, static_cast<size_t>(UnitMesh::Count)> instances;
     std::vector<ModelInstance> models;
-    std::vector<Mat4> joints;  // skin matrices of every skinned model instance
+    std::vector<WaterSurface> water;  // meshes drawn as water (a Water component), not as shapes
+    std::vector<Mat4> joints;         // skin matrices of every skinned model instance
     // Models shown inside a UI panel (an object with both a UI rectangle and a skinned mesh),
     // each drawn turning in its own picture; `world` turns it about its feet.
     std::vector<ModelInstance> previews;

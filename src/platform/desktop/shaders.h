@@ -1,10 +1,11 @@
 // GLSL sources of the renderer (GLSL 3.30 core / ES 3.00 subset; the #version line is added).
 #pragma once
 
+#include <string>
+
 namespace zd::gfx::shaders {
 
-// Flat-shaded instanced meshes: moonlight, point lights, ambient, exponential fog, and a rim
-// light on figures (instance extra.y).
+// Flat-shaded instanced meshes (instance extra.x: glow, extra.y: rim light).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -32,31 +33,25 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in float v_emissive;
-in float v_rim;
-uniform vec3 u_eye;
+// The light every lit shader shares, put in front of its own source: the moon (with its shadow
+// map), the ambient, and the point lights of the screen tile a pixel lies in (light_grid.h: two
+// float textures, the lights and each tile's list of them).
+inline constexpr const char* kLighting = R"(
 uniform vec3 u_moon_dir;
 uniform vec3 u_moon_color;
 uniform vec3 u_ambient;
+uniform highp sampler2D u_lights;
+uniform highp sampler2D u_light_tiles;
 uniform int u_light_count;
-uniform vec4 u_light_pos[8];
-uniform vec4 u_light_color[8];
-uniform vec3 u_fog_color;
-uniform float u_fog_density;
-uniform float u_night_vision;
+uniform vec2 u_tile_size;
 uniform highp sampler2DShadow u_shadow;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_on;
-out vec4 frag;
-// 1 where the moon reaches this point, 0 in the shadow of something between; four taps soften
-// the edge. Outside the mapped area everything is in moonlight.
-float moonlit(vec3 n) {
+// 1 where the moon reaches `world`, 0 in the shadow of something between; four taps soften the
+// edge. Outside the mapped area everything is in moonlight.
+float moonlit(vec3 world, vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
-    vec4 p = u_shadow_matrix * vec4(v_world + n * 0.04, 1.0);
+    vec4 p = u_shadow_matrix * vec4(world + n * 0.04, 1.0);
     vec3 q = p.xyz / p.w;
     if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
     float t = 0.75 / 2048.0;
@@ -66,22 +61,73 @@ float moonlit(vec3 n) {
     s += texture(u_shadow, vec3(q.xy + vec2(t, t), q.z));
     return s * 0.25;
 }
+// How far light `i` reaches `world` (0..1.6, by its range), and the way to it in `to`.
+float light_reach(int i, vec3 world, out vec3 to, out vec3 color) {
+    vec4 p = texelFetch(u_lights, ivec2(i * 2, 0), 0);
+    color = texelFetch(u_lights, ivec2(i * 2 + 1, 0), 0).rgb;
+    vec3 d = p.xyz - world;
+    float dist = length(d);
+    to = d / max(dist, 1e-4);
+    float q = clamp(dist / p.w, 0.0, 1.0);
+    return 1.6 * (1.0 - q * q) * (1.0 - q * q) / (1.0 + 0.15 * dist * dist);
+}
+// The point lights at `world` seen at window pixel `pixel`: each light's share facing it (`n`),
+// and `flat_share` of it whatever the facing (a normal of zero: all of it flat). With `shine`
+// above 0, `glint` gathers each light mirrored along `mirror` (water, wet things).
+vec3 gather_lights(vec2 pixel, vec3 world, vec3 n, float flat_share, vec3 mirror, float shine,
+                   out vec3 glint) {
+    vec3 sum = vec3(0.0);
+    glint = vec3(0.0);
+    if (u_light_count == 0) return sum;
+    ivec2 tile = clamp(ivec2(pixel / u_tile_size), ivec2(0), ivec2(15, 8));
+    int base = tile.x * 13;
+    int count = int(texelFetch(u_light_tiles, ivec2(base, tile.y), 0).r + 0.5);
+    for (int k = 0; k < 12; ++k) {
+        if (k >= count) break;
+        int i = int(texelFetch(u_light_tiles, ivec2(base + 1 + k, tile.y), 0).r + 0.5);
+        vec3 to, color;
+        float reach = light_reach(i, world, to, color);
+        sum += color * reach * (flat_share + (1.0 - flat_share) * max(dot(n, to), 0.0));
+        if (shine > 0.0) glint += color * pow(max(dot(mirror, to), 0.0), shine) * min(reach * 4.0, 1.0);
+    }
+    return sum;
+}
+vec3 point_lights(vec2 pixel, vec3 world, vec3 n, float flat_share) {
+    vec3 unused;
+    return gather_lights(pixel, world, n, flat_share, vec3(0.0), 0.0, unused);
+}
+vec3 night_vision_green(vec3 c, float gain) {
+    float l = dot(c, vec3(0.3, 0.59, 0.11));
+    return vec3(0.2, 1.0, 0.3) * pow(clamp(l * gain, 0.0, 1.0), 0.75);
+}
+// Display gamma: keeps the dark night readable.
+vec4 to_display(vec3 c) { return vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 1.5)), 1.0); }
+)";
+
+// A lit shader's source: the shared lighting, then `body`.
+inline std::string lit(const char* body);
+
+// Flat-shaded meshes and models (after kLighting): moonlight, point lights, ambient, exponential
+// fog, and a rim light on figures.
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in float v_emissive;
+in float v_rim;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform float u_night_vision;
+out vec4 frag;
 void main() {
     vec3 n = normalize(v_normal);
     float lit = max(dot(n, -u_moon_dir), 0.0);
-    if (lit > 0.0) lit *= moonlit(n);
+    if (lit > 0.0) lit *= moonlit(v_world, n);
     vec3 light = u_ambient + u_moon_color * lit;
     // A little sky light from above keeps shaded sides from going flat black.
     light += u_ambient * 0.35 * max(n.y, 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= u_light_count) break;
-        vec3 d = u_light_pos[i].xyz - v_world;
-        float dist = length(d);
-        float q = clamp(dist / u_light_pos[i].w, 0.0, 1.0);
-        float att = (1.0 - q * q) * (1.0 - q * q) / (1.0 + 0.15 * dist * dist);
-        att *= 1.6;
-        light += u_light_color[i].rgb * att * (0.25 + 0.75 * max(dot(n, d / max(dist, 1e-4)), 0.0));
-    }
+    light += point_lights(gl_FragCoord.xy, v_world, n, 0.25);
     vec3 c = v_color.rgb * light + v_color.rgb * v_emissive;
     float fog = exp(-u_fog_density * length(v_world - u_eye));
     c = mix(u_fog_color, c, max(fog, v_emissive * 0.6));
@@ -91,12 +137,8 @@ void main() {
     // Near, the lamps and the moon show the body; the rim grows with distance.
     float far_rim = 0.4 + 0.6 * smoothstep(2.0, 8.0, length(v_world - u_eye));
     c += vec3(0.42, 0.52, 0.78) * v_rim * far_rim * pow(1.0 - facing, 1.6) * max(fog, 0.6);
-    if (u_night_vision > 0.5) {
-        float l = dot(c, vec3(0.3, 0.59, 0.11));
-        c = vec3(0.2, 1.0, 0.3) * pow(clamp(l * 2.5, 0.0, 1.0), 0.75);
-    }
-    // Display gamma: keeps the dark night readable.
-    frag = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 1.5)), 1.0);
+    if (u_night_vision > 0.5) c = night_vision_green(c, 2.5);
+    frag = to_display(c);
 }
 )";
 
@@ -203,5 +245,9 @@ void main() {
     frag = vec4(grain * (1.0 - vignette), max(vignette * 0.92, 0.10 + 0.05 * scan * n));
 }
 )";
+
+inline std::string lit(const char* body) {
+    return std::string(kLighting) + body;
+}
 
 }  // namespace zd::gfx::shaders

@@ -3,6 +3,8 @@
 // lifetime stays as the game gives it, the effect only says how it looks while it lives.
 #pragma once
 
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/scene/component.h"
 
@@ -26,6 +28,8 @@ class ParticleEffect : public Component {
     float age = 0;
     unsigned seen = 0;
     unsigned seed = 0;
+    // Debris: the height each chunk comes to rest on, found once when the effect appears.
+    std::vector<float> floors;
 };
 
 }  // namespace zd
