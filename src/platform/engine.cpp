@@ -43,6 +43,7 @@ std::vector<std::string> Engine::scene_list() const {
 }
 
 Scene& Engine::start_empty_scene(const std::string& name) {
+    input.drop_held_releases();
     scene_.reset();
     scene_ = std::make_unique<Scene>(name);
     return *scene_;
@@ -59,6 +60,7 @@ bool Engine::load_scene_now(const std::string& name) {
     // it was.
     auto next = std::make_unique<Scene>(name);
     if (!builder(*next)) return false;
+    input.drop_held_releases();  // their controls go with the old scene
     scene_ = std::move(next);
     scene_->flush_creations();
     if (on_scene_loaded) on_scene_loaded(*scene_);

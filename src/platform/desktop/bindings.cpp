@@ -290,15 +290,27 @@ void Bindings::source(const std::string& control, bool down) {
     Control& c = it->second;
     if (down) {
         if (c.held++ > 0) return;
+        // Tapped and pressed again between two frames: it stays down from the first press.
+        if (latch_) latch_->cancel_held_release(c.object);
         if (c.joystick) c.joystick->set(0, 0);
         if (c.button) c.button->press();
+        if (latch_) latch_->mark_pressed(c.object);
     } else {
         if (c.held == 0 || --c.held > 0) return;
-        if (c.joystick) c.joystick->release();
-        if (c.button) {
-            c.button->release();
-            c.button->click();
-        }
+        VirtualJoystick* joystick = c.joystick;
+        UiButton* button = c.button;
+        auto release = [joystick, button] {
+            if (joystick) joystick->release();
+            if (button && button->held()) {
+                button->release();
+                button->click();
+            }
+        };
+        // A tap between two frames: let go after the next one, so that frame sees the press.
+        if (latch_ && latch_->pressed_this_frame(c.object))
+            latch_->hold_release(c.object, release);
+        else
+            release();
     }
 }
 

@@ -69,6 +69,9 @@ class Bindings {
     void gamepad_stick(const std::string& stick, float x, float y);
     // The player's factor on the look stick's speed (the options' stick sensitivity).
     float stick_look = 1;
+    // Where taps shorter than a frame are held (the engine's input); none: every release acts
+    // at once.
+    void set_latch(InputState* latch) { latch_ = latch; }
 
     // Once per frame, after the touch layer's apply: writes the movement axes, adds the look
     // drag and turns a held fire joystick. `touch_owns` tells which controls a finger holds
@@ -104,6 +107,7 @@ class Bindings {
     Vec2 stick_[2];  // left, right
     Vec2 mouse_;     // reference pixels gathered since the last apply
     bool move_driven_ = false;
+    InputState* latch_ = nullptr;
 };
 
 }  // namespace zd

@@ -68,6 +68,8 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     if (!bindings_note.empty()) report_error(bindings_note);
     bindings_config_ = bc;
     bindings_ = std::make_unique<Bindings>(std::move(bc));
+    bindings_->set_latch(&engine_.input);
+    touch_.set_latch(&engine_.input);
     touch_fade_.always = config.touch_controls_always;
 
     // Sound: the mixer on the device, or silence. Clip lengths are real either way.

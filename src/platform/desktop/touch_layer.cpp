@@ -82,7 +82,13 @@ void TouchLayer::finger_down(int64_t id, Vec2 px) {
     if (added.joystick) update_joystick(added, px);
     if (added.slider) update_slider(added, px);
     // The handler may touch the finger list (a scene change cancels fingers), so run it last.
-    if (added.button && exists(target)) added.button->press();
+    if (added.button && exists(target)) {
+        if (latch_) {  // a tap before, held back for the next frame: down again, it stays down
+            latch_->cancel_held_release(target);
+            latch_->mark_pressed(target);
+        }
+        added.button->press();
+    }
 }
 
 void TouchLayer::finger_move(int64_t id, Vec2 px) {
@@ -122,12 +128,24 @@ void TouchLayer::finger_up(int64_t id, Vec2 px) {
         ghost.area = f.area;
         lifted_.push_back(ghost);
     }
-    if (f.joystick && !owns(f.joystick)) f.joystick->release();
-    if (f.button) {
-        const UiNode* n = layout_ ? layout_->find(&f.button->object()) : nullptr;
-        bool over = n && n->box.contains(px);
-        f.button->release();
-        if (over) f.button->click();
+    VirtualJoystick* joystick = f.joystick && !owns(f.joystick) ? f.joystick : nullptr;
+    UiButton* button = f.button;
+    const UiNode* n = button && layout_ ? layout_->find(&button->object()) : nullptr;
+    const bool over = n && n->box.contains(px);
+    // A tap between two frames: a button is let go after the next frame, which so sees it.
+    if (button && latch_ && latch_->pressed_this_frame(f.target)) {
+        latch_->hold_release(f.target, [joystick, button, over] {
+            if (joystick) joystick->release();
+            if (!button->held()) return;
+            button->release();
+            if (over) button->click();
+        });
+        return;
+    }
+    if (joystick) joystick->release();
+    if (button) {
+        button->release();
+        if (over) button->click();
     }
 }
 

@@ -35,6 +35,10 @@ class TouchLayer {
     // screen). Other inputs (mouse look) add to the drag after this.
     void apply();
 
+    // Where taps shorter than a frame are held (the engine's input): a button lifted before a
+    // frame has seen its press is let go after the next frame. None: lifted at once.
+    void set_latch(InputState* latch) { latch_ = latch; }
+
     // The object a finger at px would take (null when nothing interactive is there).
     SceneObject* target_at(Vec2 px) const;
     bool owns(const Component* c) const;
@@ -66,6 +70,7 @@ class TouchLayer {
     std::vector<TouchArea*> touched_;  // areas that were given a drag, to zero them later
     UiInputField* focused_ = nullptr;
     long touch_events_ = 0;
+    InputState* latch_ = nullptr;
 };
 
 // The on-screen controls of a run fade out after kDelay seconds without a touch, so a player on

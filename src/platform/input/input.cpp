@@ -15,4 +15,36 @@ void InputState::press(const std::string& k) {
     held_.insert(k);
 }
 
+void InputState::end_frame() {
+    pressed_.clear();
+    pressed_controls_.clear();
+    // A release may press or release other controls (or hold another back): act on a copy.
+    auto due = std::move(held_releases_);
+    held_releases_.clear();
+    for (auto& [control, release] : due)
+        if (exists(control)) release();
+}
+
+void InputState::hold_release(const SceneObject* control, std::function<void()> release) {
+    for (auto& held : held_releases_)
+        if (held.first == control) {
+            held.second = std::move(release);
+            return;
+        }
+    held_releases_.emplace_back(control, std::move(release));
+}
+
+bool InputState::cancel_held_release(const SceneObject* control) {
+    auto it = std::find_if(held_releases_.begin(), held_releases_.end(),
+                           [control](const auto& held) { return held.first == control; });
+    if (it == held_releases_.end()) return false;
+    held_releases_.erase(it);
+    return true;
+}
+
+void InputState::drop_held_releases() {
+    held_releases_.clear();
+    pressed_controls_.clear();
+}
+
 }  // namespace zd

@@ -74,6 +74,8 @@ bool WebSession::open(std::string& error) {
     imgui_gl_ = true;
 
     bindings_ = std::make_unique<Bindings>(default_bindings());
+    bindings_->set_latch(&engine_.input);
+    touch_.set_latch(&engine_.input);
 
     // Sound: the mixer on Web Audio, or silence. Clip lengths are real either way.
     previous_clip_seconds_ = engine_.audio.clip_seconds;
