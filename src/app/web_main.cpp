@@ -1,6 +1,6 @@
 // zdays in the browser: the page's program. The same game as the desktop build, over the browser
-// frontend; progress in the page's storage. The page's address may choose the start:
-// index.html?scene=NAME&seed=N (tests and trying a map).
+// frontend; progress and options in the page's storage. The page's address may choose the start
+// and the language for one visit: index.html?scene=NAME&seed=N&lang=en (tests, trying a map).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_options.h"
 #include "platform/web/web_store.h"
 #include "player/Player.h"
 #include "weapons/gun_pistol.h"
@@ -93,6 +94,7 @@ int main() {
     auto* engine = new zd::Engine(std::move(store), seed);  // lives as long as the page
 
     zd::register_game_scenes(*engine);
+    zd::open_web_options(*engine, q.count("lang") ? q["lang"] : std::string());
     if (q.count("bot")) zd::install_bot(*engine);
     if (q.count("auto_turret")) zd::install_auto_turret(*engine);
     if (engine->scene_list().empty()) {

@@ -80,7 +80,14 @@ void Progress_file::click_export() {
     ProgressFileResult r = export_progress(prefs(), where(), std::time(nullptr));
     if (r.ok) {
         debug_log("progress exported");
-        show("Đã lưu tiến trình vào:\n" + r.path);
+        // A file handed to the player is theirs under its name alone (the download's).
+        if (app().hand_over_file) {
+            show((app().hand_over_file(r.path) ? "Đã lưu tiến trình vào:\n"
+                                               : "Không lưu được tiến trình:\n") +
+                 file_name(r.path));
+        } else {
+            show("Đã lưu tiến trình vào:\n" + r.path);
+        }
     } else {
         show("Không lưu được tiến trình:\n" + r.path);
     }
@@ -88,12 +95,30 @@ void Progress_file::click_export() {
 
 void Progress_file::click_import() {
     sound_click();
+    if (app().pick_file) {
+        // The answer comes in a later frame (update); a file picked before this ask is stale.
+        app().take_picked_file();
+        chosen_.clear();
+        show("");
+        app().pick_file();
+        return;
+    }
     const std::string dir = where();
-    chosen_ = newest_progress_file(dir);
-    if (chosen_.empty()) {
+    const std::string newest = newest_progress_file(dir);
+    if (newest.empty()) {
         show("Không có tệp tiến trình trong:\n" + dir);
         return;
     }
+    confirm(newest);
+}
+
+void Progress_file::update() {
+    const std::string picked = app().take_picked_file();
+    if (!picked.empty()) confirm(picked);
+}
+
+void Progress_file::confirm(const std::string& path) {
+    chosen_ = path;
     show("");
     if (exists(panel_confirm)) panel_confirm->set_active(true);
 }

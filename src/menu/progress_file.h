@@ -1,7 +1,9 @@
 // The settings panel's progress file: "Xuất tiến trình" writes every saved value to a new file in
 // the documents folder; "Nhập tiến trình" asks first, then replaces the saved progress with the
 // newest such file. The outcome is shown in the panel's status line; a refused file changes
-// nothing.
+// nothing. Where the program's files are not the player's (the browser), the written file is
+// handed to the player (a download) and the file to read is the one the player picks, asked for
+// by "Nhập tiến trình" and confirmed when it arrives.
 #pragma once
 
 #include <string>
@@ -19,6 +21,8 @@ class Progress_file : public Behaviour {
     void methods(MethodVisitor& v) override;
 
     void start() override;
+    // A file the player picked opens the confirmation.
+    void update() override;
 
     UiText* text_status = nullptr;
     SceneObject* panel_confirm = nullptr;
@@ -28,7 +32,8 @@ class Progress_file : public Behaviour {
     std::string scene_after_import = "menu_fps";
 
     void click_export();
-    // Opens the confirmation when there is a file to read; says so when there is none.
+    // Opens the confirmation when there is a file to read; says so when there is none. Where the
+    // player picks the file, asks for it instead.
     void click_import();
     void click_import_yes();
     void click_import_no();
@@ -40,6 +45,7 @@ class Progress_file : public Behaviour {
     std::string where() const;
     void show(const std::string& status);
     void sound_click();
+    void confirm(const std::string& path);
     std::string chosen_;  // the file the confirmation is about
 };
 

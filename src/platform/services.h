@@ -64,7 +64,8 @@ RenderSettings& render_settings();
 const InputState& input();
 
 // ---- the program ------------------------------------------------------------------------------
-// Quitting, opening an http(s) link in the browser, the pointer's visibility and lock.
+// Quitting, opening an http(s) link in the browser, the pointer's visibility and lock, and the
+// player's files where the program's own are not the player's (a download, a picked file).
 AppServices& app();
 
 // ---- the player's options ---------------------------------------------------------------------

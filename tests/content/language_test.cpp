@@ -61,6 +61,15 @@ TEST(Catalogue, ComposedTextsFollowTheirPatterns) {
         {"Zombie đặc biệt tiêu diệt:2", "Special zombies killed: 2"},
         {"Độ giật ngang: -2-3", "Horizontal recoil: -2-3"},
         {"Giá:1500", "Price: 1500"},
+        // The progress file's messages: a line of the game's, then a file's name or folder.
+        {"Đã lưu tiến trình vào:\n/home/an/Tài liệu/zdays-progress-20261225-014923.json",
+         "Progress saved to:\n/home/an/Tài liệu/zdays-progress-20261225-014923.json"},
+        {"Không có tệp tiến trình trong:\n/home/an/Documents",
+         "No progress file in:\n/home/an/Documents"},
+        {"Tệp tiến trình bị hỏng:\nzdays-progress-1.json\nKhông có gì thay đổi.",
+         "The progress file is damaged:\nzdays-progress-1.json\nNothing was changed."},
+        {"Không phải tệp tiến trình:\nảnh.jpg\nKhông có gì thay đổi.",
+         "Not a progress file:\nảnh.jpg\nNothing was changed."},
         // Exact texts, and the ones that read the same.
         {"Chơi", "Play"},
         {"ak47", "ak47"},

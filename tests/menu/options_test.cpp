@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/game_content.h"
 #include "game/game_behaviours.h"
@@ -140,6 +142,32 @@ TEST(OptionsFile, InMemoryOptionsWriteNoFile) {
     ASSERT_TRUE(f.set(v, error));
     EXPECT_TRUE(f.values().captions);
     EXPECT_TRUE(f.path().empty());
+}
+
+// The browser keeps a copy of the file's text elsewhere: it is passed on after each good write
+// only, and it is exactly what the file holds.
+TEST(OptionsFile, TheWrittenTextIsPassedOnAfterEachGoodWriteOnly) {
+    TempDir dir;
+    std::vector<std::string> kept;
+    auto keep = [&kept](const std::string& text) { kept.push_back(text); };
+    PlayerOptions v;
+    v.language = "en";
+    std::string message, error;
+
+    OptionsFile good;
+    ASSERT_TRUE(good.open(dir.file("options.json"), message)) << message;
+    good.written = keep;
+    ASSERT_TRUE(good.set(v, error)) << error;
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(dir.file("options.json"), std::ios::binary);
+    EXPECT_EQ(kept[0], std::string(std::istreambuf_iterator<char>(in), {}));
+
+    std::ofstream(dir.file("a-file")) << "x";  // its "folder" is a file: the write fails
+    OptionsFile bad;
+    ASSERT_TRUE(bad.open(dir.file("a-file/options.json"), message)) << message;
+    bad.written = keep;
+    EXPECT_FALSE(bad.set(v, error));
+    EXPECT_EQ(kept.size(), 1u);
 }
 
 // The settings panel of the real menu scene.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "menu/Menu_manager.h"
 #include "menu/menu_fixture.h"
@@ -141,6 +142,105 @@ TEST_F(ProgressPanel, NoFileSaysWhereItLookedAndAsksNothing) {
     pf->click_import_yes();
     EXPECT_EQ(w.store().get_int(keys::money), 3);
     EXPECT_EQ(w.engine.requested_scene(), "");
+}
+
+// Where the player's files are not the program's (the browser): the written file is handed over
+// under its name, and the file read is the one the player picks, confirmed when it arrives.
+class PickedProgressFile : public ProgressPanel {
+  protected:
+    void SetUp() override {
+        ProgressPanel::SetUp();
+        w.engine.app.hand_over_file = [this](const std::string& p) {
+            handed.push_back(p);
+            return hand_over_works;
+        };
+        w.engine.app.pick_file = [this] { ++asked; };
+    }
+    std::string exported() {
+        pf->click_export();
+        EXPECT_EQ(handed.size(), 1u);
+        return handed.empty() ? std::string() : handed.back();
+    }
+    // The player picks `path` in answer to "Nhập tiến trình"; it arrives a frame later.
+    void pick(const std::string& path) {
+        pf->click_import();
+        EXPECT_FALSE(confirm->active_self());
+        w.engine.app.file_picked(path);
+        w.engine.frame(0.02f);
+    }
+    std::vector<std::string> handed;
+    bool hand_over_works = true;
+    int asked = 0;
+};
+
+TEST_F(PickedProgressFile, TheExportIsHandedOverAndThePickedFileRestoresEverything) {
+    fill();
+    w.begin();
+    const std::string file = exported();
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(dir));
+    EXPECT_EQ(status->text, "Đã lưu tiến trình vào:\n" + fs::path(file).filename().string());
+    const size_t saved = w.store().keys().size();
+
+    w.store().delete_all();
+    w.store().set_int(keys::money, 1);
+    // A file picked before the question (a late answer to an older one) asks nothing.
+    w.engine.app.file_picked(file);
+    pf->click_import();
+    EXPECT_EQ(asked, 1);
+    w.engine.frame(0.02f);
+    EXPECT_FALSE(confirm->active_self());
+    // The picked file, not the newest in the folder, is the one asked about and read.
+    const std::string copy = dir + "/picked/my progress.json";
+    fs::create_directories(dir + "/picked");
+    fs::copy_file(file, copy);
+    fs::remove(file);
+    w.engine.app.file_picked(copy);
+    w.engine.frame(0.02f);
+    ASSERT_TRUE(confirm->active_self());
+    pf->click_import_yes();
+    EXPECT_EQ(w.store().keys().size(), saved);
+    EXPECT_EQ(w.store().get_int(keys::money), 4321);
+    EXPECT_EQ(w.store().get_float(keys::sensi), 1.25f);
+    EXPECT_EQ(w.engine.requested_scene(), "menu_fps");
+    EXPECT_EQ(Progress_file::pending_status, "Đã nhập tiến trình từ:\nmy progress.json");
+    EXPECT_TRUE(w.errors.empty());
+    // A download the browser refuses is not called saved.
+    hand_over_works = false;
+    pf->click_export();
+    EXPECT_EQ(status->text.rfind("Không lưu được tiến trình:\nzdays-progress-", 0), 0u)
+        << status->text;
+}
+
+TEST_F(PickedProgressFile, APickedFileThatIsNotGoodIsRefusedAndChangesNothing) {
+    fill();
+    w.begin();
+    std::ifstream in(exported());
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string edited = good;
+    edited.replace(edited.find("4321"), 4, "9999");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"cut.json", good.substr(0, good.size() / 2), "Tệp tiến trình bị hỏng:"},
+        {"edited.json", edited, "Tệp tiến trình bị hỏng:"},
+        {"photo.jpg", "\xff\xd8\xff\xe0 not json", "Không phải tệp tiến trình:"},
+    };
+    w.store().set_int(keys::money, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        pick(path);
+        ASSERT_TRUE(confirm->active_self());
+        pf->click_import_yes();
+        EXPECT_EQ(status->text, std::string(c.says) + "\n" + c.name + "\nKhông có gì thay đổi.");
+        EXPECT_EQ(w.store().get_int(keys::money), 9);
+        EXPECT_EQ(w.store().get_int(keys::total_kill), 77);
+        EXPECT_EQ(w.engine.requested_scene(), "");
+    }
+    EXPECT_EQ(w.errors.size(), std::size(cases));
 }
 
 }  // namespace

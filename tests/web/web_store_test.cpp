@@ -1,16 +1,18 @@
 // The browser's preference store over a fake localStorage (tests/web/fake_storage.js), run under
-// node by web/check: every key and type read back bit for bit by a new store, unreadable items
-// ignored and kept, refused writes counted, said once and still served from memory.
+// node by web/check: every key and type read back bit for bit by a new store and listed, unreadable
+// items ignored and kept, refused writes counted, said once and still served from memory.
 #include "platform/web/web_store.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,14 @@ void values_and_keys_survive_a_new_store() {
     CHECK(r.get_float("retyped") == 2.5f);
     CHECK(!r.has_key("absent") && r.get_int("absent") == 0);
     CHECK(r.failed_writes() == 0);
+    // Every key is listed (a progress file is made of them), each once.
+    std::vector<std::string> listed = r.keys();
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> want(std::begin(odd_keys), std::end(odd_keys));
+    for (size_t f = 0; f < std::size(floats); ++f) want.push_back("f" + std::to_string(f));
+    want.push_back("retyped");
+    std::sort(want.begin(), want.end());
+    CHECK(listed == want);
 }
 
 void unreadable_and_foreign_items_are_left_alone() {

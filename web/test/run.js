@@ -1,6 +1,8 @@
 // Plays the browser build in Debian's Chromium (headless, SwiftShader's WebGL 2) on a phone-sized
 // landscape screen with touch: the page loads, the intro and the menu draw, taps open the menu's
-// panels, a run starts from the menu, one finger on the movement joystick moves the player while a
+// panels, the settings' language switch shows English and is kept across a reload (?lang=vi for
+// one visit), the progress exported as a download imports back through the file chooser while a
+// damaged file is refused with nothing changed, a run starts from the menu, one finger on the movement joystick moves the player while a
 // second on the fire joystick fires, the run goes on to its results screen, and the progress
 // saved survives a reload; a browser that refuses to store is told on the page, and one without
 // WebGL 2 gets a clear message. The game's own state is read through Module.zdaysState().
@@ -114,6 +116,34 @@ async function tapNode(page, fingers, name, kind) {
   await page.waitForTimeout(300);
 }
 
+function texts(s) {
+  return (s.ui || []).filter((u) => u.kind === 'text');
+}
+// The progress the page keeps: its "zdays/..." items, sorted.
+async function keptProgress(page) {
+  return page.evaluate(() => JSON.stringify(Object.entries(localStorage)
+    .filter(([k]) => k.startsWith('zdays/')).sort()));
+}
+async function openSettings(page, fingers, base, query) {
+  await page.goto(base + 'index.html?scene=menu_fps' + (query || ''), { waitUntil: 'load' });
+  await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_settings', 'button'), 60);
+  await tapNode(page, fingers, 'btn_settings', 'button');
+  return waitFor(page, 'the settings panel', (st) => !!node(st, 'opt_language', 'button'), 10);
+}
+// A tap on a button that hands the player a file (a download) or asks for one (the chooser).
+async function tapFor(page, fingers, event, name) {
+  const s = await waitFor(page, `'${name}' on screen`, (st) => !!node(st, name, 'button'), 20);
+  const [got] = await Promise.all([page.waitForEvent(event, { timeout: 10000 }), fingers.tap(centre(node(s, name, 'button')))]);
+  return got;
+}
+// Imports `file` as a player would: the import button, the chooser, then "yes" on the question.
+async function importFile(page, fingers, file) {
+  const chooser = await tapFor(page, fingers, 'filechooser', 'progress_import');
+  await chooser.setFiles(file);
+  await waitFor(page, 'the import question', (st) => !!node(st, 'yes', 'button') && !!node(st, 'no', 'button'), 10);
+  await tapNode(page, fingers, 'yes', 'button');
+}
+
 // A screenshot that shows something: many colours, and not one colour covering nearly all of it.
 async function notBlank(page, file) {
   const png = await page.screenshot({ path: path.join(shots, file) });
@@ -209,6 +239,66 @@ async function main() {
     const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zdays/')).length);
     if (saved === 0) fail('nothing was saved in the page storage');
     log(`slider ${slider.name}: ${before.toFixed(2)} -> ${changed.value.toFixed(2)}; ${saved} saved keys`);
+
+    // 4b. English from the settings: shown at once, kept across a reload; ?lang=vi is for one visit.
+    s = await state(page);
+    if (s.language !== 'vi' || !texts(s).some((t) => t.shown === 'Cài đặt'))
+      fail(`the page did not start in Vietnamese (language ${s.language})`);
+    await tapNode(page, fingers, 'opt_language', 'button');
+    s = await waitFor(page, 'English after a tap on the language switch', (st) => st.language === 'en', 10);
+    const english = texts(s).filter((t) => t.text !== t.shown).map((t) => `${t.text} -> ${t.shown}`);
+    if (!texts(s).some((t) => t.text === 'Cài đặt' && t.shown === 'Settings') || !texts(s).some((t) => t.shown === 'English'))
+      fail(`the settings are not shown in English: ${english.join('; ')}`);
+    await page.waitForTimeout(300);
+    await notBlank(page, '3-settings-english.png');
+    const keptOptions = await page.evaluate(() => localStorage.getItem('zdays-options'));
+    if (!keptOptions || JSON.parse(keptOptions).language !== 'en') fail(`the choice was not kept: ${keptOptions}`);
+    log(`English: ${english.length} texts of the settings shown in English (${english.slice(0, 3).join('; ')}...)`);
+    await page.reload({ waitUntil: 'load' });
+    s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
+    if (s.language !== 'en' || !texts(s).some((t) => t.text === 'Chơi' && t.shown === 'Play'))
+      fail(`the reload forgot English (language ${s.language})`);
+    s = await openSettings(page, fingers, base, '&lang=vi');
+    if (s.language !== 'vi' || s.options.language !== 'en' || !texts(s).some((t) => t.shown === 'Cài đặt'))
+      fail(`?lang=vi: shown ${s.language}, kept ${s.options.language}`);
+    if (await page.evaluate(() => localStorage.getItem('zdays-options')) !== keptOptions)
+      fail('?lang=vi changed the kept options');
+    log('the reload kept English; ?lang=vi showed Vietnamese for one visit and kept the choice');
+
+    // 4c. Progress out and back: a download named as on the desktop, which imports back; a
+    // damaged file is refused with the desktop's message and changes nothing.
+    const download = await tapFor(page, fingers, 'download', 'progress_export');
+    const name = download.suggestedFilename();
+    if (!/^zdays-progress-\d{8}-\d{6}(-\d+)?\.json$/.test(name)) fail(`the download is named ${name}`);
+    const exported = path.join(shots, name);
+    await download.saveAs(exported);
+    const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
+    const atExport = await keptProgress(page);
+    if (file.format !== 'zdays-progress' || file.count !== JSON.parse(atExport).length || file.count < 5)
+      fail(`the download holds ${file.count} entries of ${JSON.parse(atExport).length} saved values`);
+    s = await waitFor(page, 'the export said', (st) => texts(st).some((t) => t.text === 'Đã lưu tiến trình vào:\n' + name), 10);
+    // A change after the export, undone by the import.
+    await page.evaluate(() => { localStorage.setItem('zdays/money', 'i:5'); });
+    s = await openSettings(page, fingers, base);
+    await importFile(page, fingers, exported);
+    s = await waitFor(page, 'the menu again after the import', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button') &&
+      st.frames > 2, 30);
+    const imported = await keptProgress(page);
+    if (imported !== atExport) fail(`the import did not restore the exported progress:\n${atExport}\n${imported}`);
+    const damaged = path.join(shots, 'zdays-progress-damaged.json');
+    const entry = file.entries.find((e) => e.type === 'int');
+    fs.writeFileSync(damaged, fs.readFileSync(exported, 'utf8').replace(
+      `"key": ${JSON.stringify(entry.key)}, "type": "int", "value": ${entry.value}`,
+      `"key": ${JSON.stringify(entry.key)}, "type": "int", "value": ${entry.value + 1000}`));
+    s = await openSettings(page, fingers, base);
+    await importFile(page, fingers, damaged);
+    s = await waitFor(page, 'the damaged file refused', (st) => texts(st).some((t) => t.text.startsWith('Tệp tiến trình bị hỏng:')), 10);
+    const refusal = texts(s).find((t) => t.text.startsWith('Tệp tiến trình bị hỏng:')).shown;
+    if (refusal !== 'The progress file is damaged:\nzdays-progress-damaged.json\nNothing was changed.')
+      fail(`the refusal reads ${JSON.stringify(refusal)}`);
+    await notBlank(page, '3-settings-refused.png');
+    if (await keptProgress(page) !== atExport) fail('the damaged file changed the saved progress');
+    log(`export ${name} (${file.count} values) imported back; the damaged file refused: ${JSON.stringify(refusal)}`);
 
     // 5. A run from the menu: play, the town, a starting place, start.
     await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });

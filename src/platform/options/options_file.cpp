@@ -155,6 +155,7 @@ bool OptionsFile::set(const PlayerOptions& v, std::string& error) {
         error = "cannot replace the options file '" + path_ + "': " + ec.message();
         return false;
     }
+    if (written) written(text);
     return true;
 }
 

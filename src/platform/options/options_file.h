@@ -10,6 +10,7 @@
 // Headless runs and tests keep their options in memory unless they name a file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zd {
@@ -43,6 +44,10 @@ class OptionsFile {
     // Changes the options and writes the file (when there is one); false with `error` when the
     // file cannot be written (the options still change for this run).
     bool set(const PlayerOptions& v, std::string& error);
+
+    // Called with the file's new text after each change is written to it: the browser build,
+    // whose files live in the page's memory, keeps the text in the page's storage.
+    std::function<void(const std::string& text)> written;
 
     // The options as the file holds them, and back (false with `error` on a damaged text).
     static std::string to_json(const PlayerOptions& v);

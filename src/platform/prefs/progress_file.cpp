@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kFormat = "zdays-progress";
 constexpr int kVersion = 1;
-// Far more than any real progress (a few hundred keys); a bigger file is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 std::string hex32(uint32_t v) {
     char b[16];
@@ -80,6 +78,22 @@ bool write_all(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Gives the written file `tmp` the name `name` only when no file has it (EEXIST otherwise):
+// link() never replaces a file. The browser's files, in the page's memory, have no links; there
+// nothing else writes between the look and the rename.
+int take_free_name(const std::string& tmp, const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(tmp.c_str(), name.c_str());
+#else
+    return ::link(tmp.c_str(), name.c_str());
+#endif
 }
 
 }  // namespace
@@ -260,10 +274,10 @@ ProgressFileResult write_progress(PreferenceStore& store, const std::string& dir
         r.message = tmp + ": cannot write (" + std::strerror(err ? err : EIO) + ")";
         return r;
     }
-    // link() takes a name only when it is free: an existing file keeps its bytes.
+    // An existing file keeps its bytes.
     for (int n = 1; n < 1000; ++n) {
         std::string name = base + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".json";
-        if (::link(tmp.c_str(), name.c_str()) == 0) {
+        if (take_free_name(tmp, name) == 0) {
             ::unlink(tmp.c_str());
             int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dfd >= 0) {
@@ -300,7 +314,7 @@ ProgressFileResult read_progress(PreferenceStore& store, const std::string& path
         return r;
     }
     std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
+    if (ec || size > kMaxProgressFileBytes) {
         r.problem = ProgressProblem::foreign;
         r.message = path + ": not a progress file (too big)";
         return r;

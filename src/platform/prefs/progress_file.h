@@ -24,6 +24,10 @@
 
 namespace zd {
 
+// Far more than any real progress (a few hundred keys); a bigger file is not ours. (The browser
+// reads no more than this and a byte of a picked file, enough for the check to refuse it.)
+inline constexpr std::uintmax_t kMaxProgressFileBytes = 16u << 20;
+
 struct ProgressEntry {
     std::string key;
     bool is_float = false;

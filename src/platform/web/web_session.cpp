@@ -12,6 +12,7 @@
 #include "platform/audio/scene_clips.h"
 #include "platform/game_files.h"
 #include "platform/log.h"
+#include "platform/prefs/progress_file.h"
 #include "platform/web/web_js.h"
 
 namespace zd {
@@ -22,12 +23,16 @@ constexpr const char* kCanvas = "#canvas";
 // Phones have 3 device pixels per CSS pixel; past this the fill cost buys little.
 constexpr double kMaxPixelRatio = 2.0;
 constexpr double kMaxDrawingSide = 2400;
+// Where a file the player picks is put for the game to read.
+constexpr const char* kPickedFolder = "/picked";
 
 }  // namespace
 
 WebSession::WebSession(Engine& engine) : engine_(engine) {}
 
 WebSession::~WebSession() {
+    engine_.app.hand_over_file = nullptr;
+    engine_.app.pick_file = nullptr;
     engine_.on_scene_loaded = previous_on_scene_;
     engine_.audio.clip_seconds = previous_clip_seconds_;
     if (engine_.audio.backend() == audio_.mixer()) engine_.audio.set_backend(nullptr);
@@ -93,6 +98,16 @@ bool WebSession::open(std::string& error) {
         return lengths->clip_seconds(n);
     };
 
+    // The player's files are not the page's: a progress file written for the player is a
+    // download, and the one to read is the file the player picks (no more of it than a progress
+    // file may hold, and a byte to tell that it is bigger).
+    engine_.app.hand_over_file = [](const std::string& path) {
+        return zd_js_download(path.c_str()) != 0;
+    };
+    engine_.app.pick_file = [] {
+        zd_js_pick_file(kPickedFolder, static_cast<int>(kMaxProgressFileBytes + 1));
+    };
+
     previous_on_scene_ = engine_.on_scene_loaded;
     engine_.on_scene_loaded = [this](Scene& s) {
         if (previous_on_scene_) previous_on_scene_(s);
@@ -150,6 +165,8 @@ void WebSession::step(float dt) {
         bindings_->key("escape", false);
         engine_.input.release("escape");
     }
+    char picked[1024];
+    if (zd_js_take_picked_file(picked, sizeof picked)) engine_.app.file_picked(picked);
     touch_.apply();
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
     engine_.frame(dt);
@@ -226,6 +243,8 @@ void WebSession::text_entry() {
 }
 
 void WebSession::describe(nlohmann::json& out) const {
+    out["language"] = engine_.language.code();
+    out["options"] = nlohmann::json::parse(OptionsFile::to_json(engine_.options.values()));
     out["canvas"] = {{"width", width_}, {"height", height_}, {"px_per_css", px_per_css_}};
     out["eye"] = {frame_.eye.x, frame_.eye.y, frame_.eye.z};
     out["fingers"] = touch_.finger_count();
@@ -255,6 +274,7 @@ void WebSession::describe(nlohmann::json& out) const {
         else if (const UiText* t = o->get<UiText>()) {
             kind = "text";
             e["text"] = t->text;
+            e["shown"] = engine_.language.shown(t->text);
         } else if (o->get<UiImage>())
             kind = "image";
         e["kind"] = kind;

@@ -42,8 +42,9 @@ class WebSession {
     // the frame is drawn (the browser shows it when the frame's callback returns).
     void step(float dt);
 
-    // What the page's tests read: the scene, the camera, the UI on screen (boxes in CSS pixels),
-    // the fingers down, the pointer and the sound.
+    // What the page's tests read: the scene, the camera, the UI on screen (boxes in CSS pixels,
+    // texts as the game wrote them and as shown), the language and the options, the fingers
+    // down, the pointer and the sound.
     void describe(nlohmann::json& out) const;
 
     // Events (public for the html5 callbacks).

@@ -136,6 +136,13 @@ bool WebStore::has_key(const std::string& key) {
     return values_.count(key) > 0;
 }
 
+std::vector<std::string> WebStore::keys() {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) out.push_back(key);
+    return out;
+}
+
 void WebStore::write(const std::string& key, const Value& v) {
     auto it = values_.find(key);
     // The wallet writes every frame: unchanged values cost nothing.

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/preference_store.h"
 
@@ -35,6 +36,7 @@ class WebStore : public PreferenceStore {
     void set_float(const std::string& key, float value) override;
     bool has_key(const std::string& key) override;
     void delete_all() override;
+    std::vector<std::string> keys() override;
 
     bool storage_ok() const { return storage_ok_; }
     int failed_writes() const { return failed_writes_; }
