@@ -1,11 +1,13 @@
 // Plays the browser build in Debian's Chromium (headless, SwiftShader's WebGL 2) on a phone-sized
 // landscape screen with touch: the page loads, the intro and the menu draw, taps open the menu's
-// panels, the settings' language switch shows English and is kept across a reload (?lang=vi for
-// one visit), the progress exported as a download imports back through the file chooser while a
-// damaged file is refused with nothing changed, a run starts from the menu, one finger on the movement joystick moves the player while a
-// second on the fire joystick fires, the run goes on to its results screen, and the progress
-// saved survives a reload; a browser that refuses to store is told on the page, and one without
-// WebGL 2 gets a clear message. The game's own state is read through Module.zdaysState().
+// panels; ?lang=en shows English for one visit, the settings' language switch shows English and
+// is kept across a reload with the look options set beside it (?lang=vi then for one visit); the
+// progress exported as a download imports back through the file chooser while a damaged file is
+// refused with nothing changed; a run starts from the menu, one finger on the movement joystick
+// moves the player while a second on the fire joystick fires, the run goes on to its results
+// screen, and the progress saved survives a reload; a browser that refuses to store is told on
+// the page, and one without WebGL 2 gets a clear message. The game's own state is read through
+// Module.zdaysState().
 //
 //   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
 'use strict';
@@ -124,6 +126,25 @@ async function keptProgress(page) {
   return page.evaluate(() => JSON.stringify(Object.entries(localStorage)
     .filter(([k]) => k.startsWith('zdays/')).sort()));
 }
+// What the label on a button shows.
+function labelOf(s, name) {
+  const b = node(s, name, 'button');
+  const inside = (t) => {
+    const c = centre(t);
+    return c.x >= b.box[0] && c.x <= b.box[0] + b.box[2] && c.y >= b.box[1] && c.y <= b.box[1] + b.box[3];
+  };
+  const t = b && texts(s).find(inside);
+  return t ? t.shown : null;
+}
+// One finger drags a slider's knob from its middle to `frac` of its length.
+async function drag(page, fingers, slider, frac) {
+  const y = slider.box[1] + slider.box[3] / 2;
+  await fingers.start(1, { x: centre(slider).x, y });
+  await fingers.move(1, { x: slider.box[0] + slider.box[2] * frac, y });
+  await page.waitForTimeout(200);
+  await fingers.endAll();
+  await page.waitForTimeout(300);
+}
 async function openSettings(page, fingers, base, query) {
   await page.goto(base + 'index.html?scene=menu_fps' + (query || ''), { waitUntil: 'load' });
   await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_settings', 'button'), 60);
@@ -240,10 +261,24 @@ async function main() {
     if (saved === 0) fail('nothing was saved in the page storage');
     log(`slider ${slider.name}: ${before.toFixed(2)} -> ${changed.value.toFixed(2)}; ${saved} saved keys`);
 
-    // 4b. English from the settings: shown at once, kept across a reload; ?lang=vi is for one visit.
+    // 4b. ?lang=en shows English for one visit and keeps nothing; English from the settings:
+    // shown at once, kept across a reload, with the look options set beside it; ?lang=vi is then
+    // for one visit.
     s = await state(page);
     if (s.language !== 'vi' || !texts(s).some((t) => t.shown === 'Cài đặt'))
       fail(`the page did not start in Vietnamese (language ${s.language})`);
+    const optionsAtStart = await page.evaluate(() => localStorage.getItem('zdays-options'));
+    s = await openSettings(page, fingers, base, '&lang=en');
+    if (s.language !== 'en' || s.options.language !== 'vi')
+      fail(`?lang=en: shown ${s.language}, kept ${s.options.language}`);
+    if (!texts(s).some((t) => t.text === 'Cài đặt' && t.shown === 'Settings') || !texts(s).some((t) => t.shown === 'English'))
+      fail(`?lang=en shows no English: ${texts(s).slice(0, 8).map((t) => t.shown).join('; ')}`);
+    if (await page.evaluate(() => localStorage.getItem('zdays-options')) !== optionsAtStart)
+      fail('?lang=en changed the kept options');
+    await notBlank(page, '3-settings-lang-en.png');
+    log('?lang=en showed English for one visit and kept nothing');
+    s = await openSettings(page, fingers, base);
+    if (s.language !== 'vi') fail(`after the ?lang=en visit the page shows ${s.language}`);
     await tapNode(page, fingers, 'opt_language', 'button');
     s = await waitFor(page, 'English after a tap on the language switch', (st) => st.language === 'en', 10);
     const english = texts(s).filter((t) => t.text !== t.shown).map((t) => `${t.text} -> ${t.shown}`);
@@ -251,19 +286,33 @@ async function main() {
       fail(`the settings are not shown in English: ${english.join('; ')}`);
     await page.waitForTimeout(300);
     await notBlank(page, '3-settings-english.png');
-    const keptOptions = await page.evaluate(() => localStorage.getItem('zdays-options'));
-    if (!keptOptions || JSON.parse(keptOptions).language !== 'en') fail(`the choice was not kept: ${keptOptions}`);
     log(`English: ${english.length} texts of the settings shown in English (${english.slice(0, 3).join('; ')}...)`);
+    // The look: inverted, and a slower look while aiming.
+    await tapNode(page, fingers, 'opt_invert', 'button');
+    s = await waitFor(page, 'the look inverted', (st) => st.options.invert_look === true, 10);
+    if (labelOf(s, 'opt_invert') !== 'On') fail(`the invert switch reads ${labelOf(s, 'opt_invert')} when on`);
+    await drag(page, fingers, node(s, 'aim_look', 'slider'), 0.15);
+    s = await waitFor(page, 'the aim look slowed', (st) => st.options.aim_look < 0.6, 10);
+    const aimLook = s.options.aim_look;
+    const keptOptions = await page.evaluate(() => localStorage.getItem('zdays-options'));
+    const choices = keptOptions && JSON.parse(keptOptions);
+    if (!choices || choices.language !== 'en' || choices.invert_look !== true || Math.abs(choices.aim_look - aimLook) > 1e-4)
+      fail(`the choices were not kept: ${keptOptions}`);
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
     if (s.language !== 'en' || !texts(s).some((t) => t.text === 'Chơi' && t.shown === 'Play'))
       fail(`the reload forgot English (language ${s.language})`);
+    s = await openSettings(page, fingers, base);
+    if (!s.options.invert_look || labelOf(s, 'opt_invert') !== 'On' ||
+        Math.abs(node(s, 'aim_look', 'slider').value - aimLook) > 1e-4)
+      fail(`the reload forgot the look: ${JSON.stringify(s.options)}, the switch reads ${labelOf(s, 'opt_invert')}`);
+    log(`the reload kept English, the inverted look and the aim look ${aimLook.toFixed(2)}`);
     s = await openSettings(page, fingers, base, '&lang=vi');
     if (s.language !== 'vi' || s.options.language !== 'en' || !texts(s).some((t) => t.shown === 'Cài đặt'))
       fail(`?lang=vi: shown ${s.language}, kept ${s.options.language}`);
     if (await page.evaluate(() => localStorage.getItem('zdays-options')) !== keptOptions)
       fail('?lang=vi changed the kept options');
-    log('the reload kept English; ?lang=vi showed Vietnamese for one visit and kept the choice');
+    log('?lang=vi showed Vietnamese for one visit and kept the choices');
 
     // 4c. Progress out and back: a download named as on the desktop, which imports back; a
     // damaged file is refused with the desktop's message and changes nothing.
