@@ -213,6 +213,13 @@ PlayRecord play(const std::string& clip, float time) {
     return p;
 }
 
+// A play heard from a place in the world.
+PlayRecord heard(const std::string& clip, float time, Vec3 at, bool spatial = true) {
+    PlayRecord p = play(clip, time);
+    p.position = at, p.spatial = spatial;
+    return p;
+}
+
 TEST(SoundCaptions, TheGamesCaptionsHaveEnglishTwinsAndNameRealCues) {
     SoundCaptions c;
     std::string error;
@@ -227,6 +234,13 @@ TEST(SoundCaptions, TheGamesCaptionsHaveEnglishTwinsAndNameRealCues) {
     // The helicopter's arrival at the rest, as the run plays it.
     c.update({play("heli_rotor", 10), play("radio_heli_2", 10)});
     EXPECT_EQ(c.shown(11), std::vector<std::string>{"[Trực thăng đang đến]"});
+    // A common zombie's roar 3 m behind the view warns; the same roar in front does not.
+    const CaptionListener l{{0, 1.7f, 0}, {0, 0, 1}, 46};
+    c.clear();
+    c.update({heard("roar_zombie_2", 20, {0, 0, 3})}, &l);
+    EXPECT_TRUE(c.shown(20.5f).empty());
+    c.update({heard("roar_zombie_2", 21, {0, 0, -3})}, &l);
+    EXPECT_EQ(c.shown(21.5f), std::vector<std::string>{"[Zombie ngay sau lưng]"});
 }
 
 TEST(SoundCaptions, ACaptionShowsForItsSecondsAfterItsSound) {
@@ -251,12 +265,62 @@ TEST(SoundCaptions, ACaptionShowsForItsSecondsAfterItsSound) {
     plays.push_back(play("boss_a", 5.5f));
     c.update(plays);
     EXPECT_EQ(c.shown(6.2f), std::vector<std::string>{"boss"});
+    // While the game is paused its time stands still: a sound that starts at the time read last
+    // still brings its caption, and the plays read then stay read.
+    plays.push_back(play("heli", 5.5f));
+    c.update(plays);
+    EXPECT_EQ(c.shown(6.2f), (std::vector<std::string>{"boss", "heli"}));
+    c.update(plays);
+    EXPECT_EQ(c.shown(6.2f), (std::vector<std::string>{"boss", "heli"}));
+}
+
+TEST(SoundCaptions, ACaptionForASoundBehindShowsOnlyForOneCloseAndOutOfView) {
+    SoundCaptions c;
+    std::string error;
+    ASSERT_TRUE(c.load_text(R"({"captions": [{"clips": ["roar"], "text": "behind", "behind": 8}]})",
+                            "c.json", error))
+        << error;
+    // The eye 1.7 m up at the origin, looking along +z, the view 92 degrees wide.
+    CaptionListener ahead{{0, 1.7f, 0}, {0, 0, 1}, 46};
+    CaptionListener looking_down{{0, 1.7f, 0}, normalized(Vec3{0, -0.6f, 0.8f}), 46};
+    const float s60 = 0.866f, c60 = 0.5f;
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool spatial;
+        const CaptionListener* listener;
+        bool shown;
+    } cases[] = {
+        {"3 m straight behind", {0, 0, -3}, true, &ahead, true},
+        {"3 m in front", {0, 0, 3}, true, &ahead, false},
+        {"3 m to the right, 60 degrees round (out of view)",
+         {3 * s60, 0, 3 * c60},
+         true,
+         &ahead,
+         true},
+        {"3 m ahead-left, 30 degrees round (in view)", {-3 * c60, 0, 3 * s60}, true, &ahead, false},
+        {"12 m behind: too far to matter", {0, 0, -12}, true, &ahead, false},
+        {"behind, the view tilted down", {0, 0, -3}, true, &looking_down, true},
+        {"in front, the view tilted down", {0, 0, 3}, true, &looking_down, false},
+        {"behind but heard everywhere alike", {0, 0, -3}, false, &ahead, false},
+        {"behind with no listener", {0, 0, -3}, true, nullptr, false},
+    };
+    float t = 1;
+    for (const Case& k : cases) {
+        c.clear();
+        c.update({heard("roar", t, k.at, k.spatial)}, k.listener);
+        EXPECT_EQ(c.shown(t + 0.5f).size(), k.shown ? 1u : 0u) << k.what;
+        t += 10;
+    }
 }
 
 TEST(SoundCaptions, BadFilesAreRefused) {
-    const char* bad[] = {"[]", R"({"captions": [{"clips": "heli", "text": "x"}]})",
+    const char* bad[] = {"[]",
+                         R"({"captions": [{"clips": "heli", "text": "x"}]})",
                          R"({"captions": [{"clips": [1], "text": "x"}]})",
-                         R"({"seconds": -1, "captions": []})"};
+                         R"({"seconds": -1, "captions": []})",
+                         R"({"captions": [{"clips": ["roar"], "text": "x", "behind": 0}]})",
+                         R"({"captions": [{"clips": ["roar"], "text": "x", "behind": "near"}]})"};
     for (const char* text : bad) {
         SoundCaptions c;
         std::string error;

@@ -1,7 +1,8 @@
 // The accessibility options as a player sees them in a window, over the yard: less shake turns
 // the view less when the player is stunned, fewer flashes draws a fainter hit flash, a sound
-// caption is drawn low in the middle of the window only while captions are on, and the
-// colour-blind-safe palette recolours the HUD bars while off leaves every pixel as the game's.
+// caption is drawn low in the middle of the window only while captions are on (for a zombie's
+// roar only when it comes from close behind), and the colour-blind-safe palette recolours the
+// HUD bars while off leaves every pixel as the game's.
 // Each picture is drawn with no time passing, so only the option differs between two of them.
 #include <gtest/gtest.h>
 
@@ -10,10 +11,13 @@
 
 #include "desktop/display.h"
 #include "desktop/session_input.h"
+#include "enemies/Normal_zombie.h"
+#include "enemies/Sound_zombie.h"
 #include "game/game_behaviours.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/render/render.h"
 #include "player/mobile_control.h"
+#include "run/gamemanager.h"
 
 namespace zd {
 namespace {
@@ -124,7 +128,8 @@ TEST_F(DesktopAccessibility, ACaptionIsDrawnLowInTheMiddleOnlyWhenOn) {
         SCOPED_TRACE(on ? "captions on" : "captions off");
         set([&](PlayerOptions& v) { v.captions = on; });
         // The helicopter's rotor, as the supply drop starts it.
-        engine.audio.record({"heli_rotor", "Heli", engine.clock.time_since_start(), false, 1});
+        engine.audio.record(
+            {"heli_rotor", "Heli", engine.clock.time_since_start(), false, 1, {}, false});
         const Image shown = picture();
         const double low_middle = mean_difference(still, shown, [](int x, int y) {
             return y > kH / 2 && y < kH * 9 / 10 && x > kW / 4 && x < kW * 3 / 4;
@@ -137,6 +142,45 @@ TEST_F(DesktopAccessibility, ACaptionIsDrawnLowInTheMiddleOnlyWhenOn) {
         else
             EXPECT_EQ(low_middle, 0);
         EXPECT_EQ(elsewhere, 0);
+    }
+}
+
+TEST_F(DesktopAccessibility, AZombieRoaringCloseBehindIsCaptionedAndOneInViewIsNot) {
+    set([](PlayerOptions& v) { v.captions = true; });
+    Scene& scene = *engine.scene();
+    gamemanager* run = scene.find_behaviour<gamemanager>();
+    ASSERT_TRUE(run && !run->enemy.empty());
+    SceneObject* cam = scene.find("Player/anchor/cam");
+    SceneObject* player = scene.find("Player");
+    ASSERT_TRUE(cam && player);
+    // Two of the day's zombies on the ground 3 m from the eye: one in front, one behind.
+    const Vec3 eye = cam->position(), ahead = normalized({cam->forward().x, 0, cam->forward().z});
+    auto on_ground = [&](float metres) {
+        Vec3 at = eye + ahead * metres;
+        at.y = player->position().y;
+        return at;
+    };
+    SceneObject* front = scene.instantiate(run->enemy[0], on_ground(3));
+    SceneObject* back = scene.instantiate(run->enemy[0], on_ground(-3));
+    session.step(1.0f / 60);  // their first frame
+    for (SceneObject* z : {front, back}) {
+        ASSERT_NE(z->get<Sound_zombie>(), nullptr);
+        z->get<Normal_zombie>()->rate_scream = 1e6f;  // no roar but the test's
+    }
+    const Image still = picture();
+    auto low_middle = [&](const Image& shown) {
+        return mean_difference(still, shown, [](int x, int y) {
+            return y > kH / 2 && y < kH * 9 / 10 && x > kW / 4 && x < kW * 3 / 4;
+        });
+    };
+    front->get<Sound_zombie>()->sound_zom();
+    EXPECT_EQ(low_middle(picture()), 0) << "a zombie in view roaring needs no caption";
+    back->get<Sound_zombie>()->sound_zom();
+    const Image warned = picture();
+    EXPECT_GT(low_middle(warned), 2.0) << "a zombie roaring close behind is captioned";
+    if (const char* dir = std::getenv("ZDAYS_SCREENSHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(write_png(std::string(dir) + "/caption_behind.png", warned, error)) << error;
     }
 }
 

@@ -51,14 +51,16 @@ void AudioSource::play() {
     AudioSystem& audio = engine_audio();
     playing_ = true;
     started_ = time_since_start();
-    audio.record({clip.name, object().path(), started_, false, volume});
+    audio.record(
+        {clip.name, object().path(), started_, false, volume, object().position(), spatial});
     if (audio.backend()) audio.backend()->play(*this, clip, volume, false);
 }
 
 void AudioSource::play_one_shot(const AudioClip& c, float volume_scale) {
     if (!c) return;
     AudioSystem& audio = engine_audio();
-    audio.record({c.name, object().path(), time_since_start(), true, volume * volume_scale});
+    audio.record({c.name, object().path(), time_since_start(), true, volume * volume_scale,
+                  object().position(), spatial});
     if (audio.backend()) audio.backend()->play(*this, c, volume * volume_scale, true);
 }
 

@@ -32,6 +32,8 @@ struct PlayRecord {
     float time = 0;      // scaled time since start
     bool one_shot = false;
     float volume = 1;
+    Vec3 position;         // where the source stood in the world when it started
+    bool spatial = false;  // heard from its place (false: everywhere alike, as music is)
 };
 
 class AudioBackend {

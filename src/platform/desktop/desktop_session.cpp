@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/desktop/rebinding.h"
@@ -195,7 +196,17 @@ void DesktopSession::draw() {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
-    captions_.update(engine_.audio.plays());
+    {
+        // Heard from the view: its eye, its forward and half its width across the window.
+        CaptionListener listener;
+        listener.eye = frame_.eye;
+        listener.forward = frame_.rotation * Vec3{0, 0, 1};
+        const float half_height = std::tan(frame_.fov * 0.5f * 3.14159265f / 180);
+        listener.half_view_degrees =
+            std::atan(half_height * static_cast<float>(w) / static_cast<float>(h)) * 180 /
+            3.14159265f;
+        captions_.update(engine_.audio.plays(), &listener);
+    }
     if (options.captions)
         painter_.draw_captions(captions_.shown(engine_.clock.time_since_start()), dl,
                                static_cast<float>(w), static_cast<float>(h));
