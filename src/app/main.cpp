@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         const std::string path = !o.options.empty() ? o.options
                                  : o.bounded()      ? std::string()
                                                     : zd::default_options_path();
-        if (!engine.options.open(path, message)) zd::report_error(message);
+        if (!engine.options.open(path, message) || !message.empty()) zd::report_error(message);
         engine.language.set_folder(zd::content_dir());
         const std::string lang = o.lang.empty() ? engine.options.values().language : o.lang;
         std::string error;

@@ -190,6 +190,7 @@ void read_ui(ObjectBuilder& b, const Json& j, SceneObject& o) {
              "every extent must be 0 or more, got " + show(Json{r.rect.size.x, r.rect.size.y}));
     r.screen = s.flag("screen", r.screen);
     r.world_space = s.flag("world", r.world_space);
+    r.touch_controls = s.flag("controls", r.touch_controls);
     r.order = s.integer("order", r.order);
     s.done();
 }
@@ -398,6 +399,12 @@ void ObjectBuilder::read_components(Section& s, SceneObject& o) {
         Section t(*v, at, "touch_area");
         t.done();
         o.add<TouchArea>();
+    }
+    if (const Json* v = s.take("layout_editor")) {
+        if (!o.get<UiRect>()) o.add<UiRect>();
+        Section t(*v, at, "layout_editor");
+        t.done();
+        o.add<UiLayoutEditor>();
     }
 }
 

@@ -22,17 +22,18 @@
 #include "menu/Mutant.h"
 #include "menu/Setting.h"
 #include "menu/fps_menu.h"
+#include "menu/layout_editor_panel.h"
 #include "menu/manager_money.h"
 #include "menu/mutant_manager.h"
+#include "menu/option_switches.h"
+#include "menu/picker_mark.h"
+#include "menu/progress_file.h"
 #include "menu/resource_manager.h"
 #include "menu/shop.h"
 #include "menu/skill_shop.h"
 #include "menu/skin_manager.h"
 #include "menu/tutorial.h"
 #include "menu/up_stat_manager.h"
-#include "menu/option_switches.h"
-#include "menu/picker_mark.h"
-#include "menu/progress_file.h"
 #include "pickups/Ammo.h"
 #include "pickups/batterry.h"
 #include "pickups/box_genade.h"
@@ -48,9 +49,9 @@
 #include "player/Player_Stat.h"
 #include "player/cam.h"
 #include "player/changeskin.h"
+#include "player/hud_feedback.h"
 #include "player/mobile_control.h"
 #include "player/perk.h"
-#include "player/hud_feedback.h"
 #include "run/Intro_manger.h"
 #include "run/credit_manager.h"
 #include "run/endgame.h"
@@ -91,6 +92,7 @@ BehaviourRegistry every_behaviour() {
     r.add<tutorial>();
     r.add<picker_mark>();
     r.add<option_switches>();
+    r.add<layout_editor_panel>();
     r.add<up_stat_manager>();
     r.add<Intro_manger>();
     r.add<loading_scene>();

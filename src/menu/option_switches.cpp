@@ -43,6 +43,7 @@ void option_switches::methods(MethodVisitor& v) {
     v.method("click_colours", [this] { click_colours(); });
     v.method("update_aim_look", [this] { update_aim_look(); });
     v.method("update_stick_look", [this] { update_stick_look(); });
+    v.method("click_layout", [this] { click_layout(); });
 }
 
 void option_switches::start() {
@@ -105,6 +106,14 @@ void option_switches::update_aim_look() {
 void option_switches::update_stick_look() {
     if (!s_stick_look) return;
     change_options([&](PlayerOptions& v) { v.stick_look = s_stick_look->value(); });
+}
+
+}  // namespace zd
+
+namespace zd {
+
+void option_switches::click_layout() {
+    load_scene("controls_layout");
 }
 
 }  // namespace zd

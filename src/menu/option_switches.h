@@ -35,6 +35,8 @@ class option_switches : public Behaviour {
     void click_colours();
     void update_aim_look();
     void update_stick_look();
+    // Opens the control layout editor, in a scene of its own that shows the run's controls.
+    void click_layout();
     // Shows the options as they stand.
     void show();
 };

@@ -123,6 +123,77 @@ TEST(OptionsFile, ADamagedFileGivesTheDefaultsAndIsKeptAside) {
     }
 }
 
+TEST(OptionsFile, TheControlLayoutAndTheControlsSettingAreWrittenAndReadBack) {
+    TempDir dir;
+    const std::string path = dir.file("options.json");
+    OptionsFile f;
+    std::string message, error;
+    ASSERT_TRUE(f.open(path, message)) << message;
+    EXPECT_FALSE(f.values().touch_controls_always.has_value()) << "unset until chosen";
+    PlayerOptions v;
+    v.touch_controls_always = true;
+    v.control_layout.opacity = 0.35f;
+    v.control_layout.mirrored = true;
+    v.control_layout.moved["btn_jump"] = {{0.5f, 1}, {-40, -120}, 1.4f};
+    v.control_layout.moved["joystick_move"] = {{0, 0.5f}, {200, 0}, 0.5f};
+    ASSERT_TRUE(f.set(v, error)) << error;
+    OptionsFile again;
+    ASSERT_TRUE(again.open(path, message)) << message;
+    EXPECT_TRUE(message.empty()) << message;
+    EXPECT_EQ(again.values(), v);
+}
+
+// A damaged entry of the layout puts only that control back in its place, with a message that
+// names it; the rest of the file (the other controls, the other options) is kept, and so is the
+// file itself.
+TEST(OptionsFile, ADamagedLayoutEntryPutsOnlyThatControlBack) {
+    const std::string good = "\"btn_run\": {\"anchor\": [0, 1], \"offset\": [100, -300]}";
+    const struct {
+        const char *entry, *says;
+    } cases[] = {
+        {"\"btn_jump\": 3", "'btn_jump'"},
+        {"\"btn_jump\": {\"anchor\": [0.3, 1], \"offset\": [0, 0]}", "'anchor'"},
+        {"\"btn_jump\": {\"anchor\": [1, 1]}", "'offset'"},
+        {"\"btn_jump\": {\"anchor\": [1, 1], \"offset\": [\"left\", 0]}", "'offset'"},
+        {"\"btn_jump\": {\"anchor\": [1, 1], \"offset\": [-5000, 0]}", "'offset'"},
+        {"\"btn_jump\": {\"anchor\": [1, 1], \"offset\": [0, 0], \"size\": 40}", "'size'"},
+        {"\"btn_jump\": {\"anchor\": [1, 1], \"offset\": [0, 0], \"colour\": 1}",
+         "unknown key 'colour'"},
+        {"\"\": {\"anchor\": [1, 1], \"offset\": [0, 0]}", "unnamed"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("options.json");
+        const std::string text = std::string(
+                                     "{\"captions\": true, \"control_layout\": {\"mirrored\": "
+                                     "true, \"moved\": {") +
+                                 c.entry + ", " + good + "}}}";
+        write(path, text);
+        OptionsFile f;
+        std::string message;
+        EXPECT_TRUE(f.open(path, message)) << c.entry;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.entry << ": " << message;
+        EXPECT_NE(message.find("default place"), std::string::npos) << message;
+        const ControlLayout& l = f.values().control_layout;
+        EXPECT_EQ(l.moved.count("btn_jump"), 0u) << c.entry;
+        ASSERT_EQ(l.moved.count("btn_run"), 1u) << c.entry;
+        EXPECT_FLOAT_EQ(l.moved.at("btn_run").offset.y, -300);
+        EXPECT_TRUE(l.mirrored);
+        EXPECT_TRUE(f.values().captions);
+        EXPECT_EQ(read(path), text) << "a layout problem keeps the file";
+    }
+    // The layout's own values: a bad one reads as its default, the rest is kept.
+    PlayerOptions v;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(OptionsFile::from_json(
+        "{\"control_layout\": {\"opacity\": 7, \"mirrored\": \"yes\", \"moved\": []}}", v, error,
+        &notes));
+    EXPECT_EQ(v.control_layout, ControlLayout{});
+    EXPECT_EQ(notes.size(), 3u);
+}
+
 TEST(OptionsFile, UnknownKeysAndMissingKeysAreFine) {
     PlayerOptions v;
     std::string error;

@@ -33,6 +33,26 @@ bool window_shown(SDL_Window* window) {
 
 }  // namespace
 
+bool touch_controls_always(Engine& engine, const std::string& mode) {
+    PlayerOptions v = engine.options.values();
+    // Older versions kept the choice with the saved progress: it is taken over once, and the
+    // options file is the source from then on.
+    constexpr const char* kOldKey = "desktop_touch_controls_always";
+    bool changed = false;
+    if (!v.touch_controls_always && engine.prefs().has_key(kOldKey)) {
+        v.touch_controls_always = engine.prefs().get_int(kOldKey) != 0;
+        changed = true;
+    }
+    if (!mode.empty() && v.touch_controls_always != (mode == "always")) {
+        v.touch_controls_always = mode == "always";
+        changed = true;
+    }
+    std::string error;
+    if (changed && !engine.options.set(v, error))
+        report_error(error + "; the on-screen controls' setting lasts this launch");
+    return v.touch_controls_always.value_or(false);
+}
+
 DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     SDL_SetMainReady();
     DesktopRun run;
@@ -41,11 +61,7 @@ DesktopRun run_desktop(Engine& engine, const DesktopOptions& o) {
     config.width = o.width, config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.bindings = o.bindings;
-    // The on-screen controls' fade is a setting kept with the saved progress.
-    constexpr const char* kTouchControlsAlways = "desktop_touch_controls_always";
-    if (!o.touch_controls.empty())
-        engine.prefs().set_int(kTouchControlsAlways, o.touch_controls == "always" ? 1 : 0);
-    config.touch_controls_always = engine.prefs().get_int(kTouchControlsAlways) != 0;
+    config.touch_controls_always = touch_controls_always(engine, o.touch_controls);
     config.pictures_dir = o.pictures;
     config.record_audio = o.record_audio;
     std::string error;

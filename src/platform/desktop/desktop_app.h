@@ -28,6 +28,11 @@ struct DesktopRun {
     double wall_seconds = 0;
 };
 
+// Whether the on-screen controls stay shown: `mode` ("always" / "fade", from the command line)
+// when given, else the options file's choice, else one an older version kept with the saved
+// progress (copied into the options file then), else false. A change is written to the options.
+bool touch_controls_always(Engine& engine, const std::string& mode);
+
 // Runs the game in a window until the player quits; with o.frames, for that many frames of
 // 1/60 s (then writes o.screenshot); with o.seconds, in real time until that much time was
 // played. Frames are capped at the display's refresh rate (60 when it is unknown) even where

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/layout_editor_view.h"
 #include "platform/desktop/rebinding.h"
 #include "platform/log.h"
 
@@ -15,6 +16,12 @@ namespace zd {
 namespace {
 // What is left of the camera shake and the screen flashes with the options that reduce them.
 constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
+
+bool shows_layout_editor(const UiLayout& layout) {
+    for (const UiNode& n : layout.nodes)
+        if (n.object->get<UiLayoutEditor>()) return true;
+    return false;
+}
 }  // namespace
 
 DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {
@@ -72,6 +79,13 @@ bool DesktopSession::open(const SessionConfig& config, std::string& error) {
     bindings_->set_latch(&engine_.input);
     touch_.set_latch(&engine_.input);
     touch_fade_.always = config.touch_controls_always;
+    // The layout editor's changes go to the options file at once.
+    touch_.on_layout_changed = [this](const ControlLayout& l) {
+        PlayerOptions v = engine_.options.values();
+        v.control_layout = l;
+        std::string why;
+        if (!engine_.options.set(v, why)) report_error(why + "; the new layout lasts this launch");
+    };
 
     // Sound: the mixer on the device, or silence. Clip lengths are real either way.
     previous_clip_seconds_ = engine_.audio.clip_seconds;
@@ -178,9 +192,16 @@ void DesktopSession::draw() {
         m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
-    if (Scene* s = engine_.scene())
-        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
+    touch_.set_controls(options.control_layout);
+    if (Scene* s = engine_.scene()) {
+        const ControlLayout controls = touch_.shown_controls();
+        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj,
+                            &controls);
+    }
     touch_.set_layout(&layout_);
+    touch_.set_editing(shows_layout_editor(layout_));
+    // While the editor is open the controls never fade: they are what is being arranged.
+    if (touch_.editing()) touch_fade_.touched(time_);
     fade_touch_controls();
 
     // The panels' models, each into its own picture before the UI is drawn, so that a panel
@@ -195,7 +216,9 @@ void DesktopSession::draw() {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
+    if (touch_.editing()) draw_layout_grid(layout_, dl);
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
+    if (touch_.editing()) draw_layout_outlines(layout_, touch_.editor(), dl);
     {
         // Heard from the view: its eye, its forward and half its width across the window.
         CaptionListener listener;
@@ -241,7 +264,7 @@ void DesktopSession::fade_touch_controls() {
     for (UiNode& n : layout_.nodes)
         for (const SceneObject* o = n.object; o; o = o->parent())
             if (fading_controls_.count(o)) {
-                n.alpha = alpha;
+                n.alpha *= alpha;
                 break;
             }
 }

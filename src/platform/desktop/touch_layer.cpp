@@ -40,7 +40,7 @@ bool TouchLayer::owns(const Component* c) const {
 }
 
 void TouchLayer::update_joystick(Finger& f, Vec2 px) {
-    const float scale = layout_ ? layout_->scale : 1.0f;
+    const float scale = f.scale > 0 ? f.scale : 1.0f;
     const float radius = std::max(f.joystick->radius, 1.0f);
     float h = (px.x - f.centre.x) / scale / radius;
     float v = -(px.y - f.centre.y) / scale / radius;
@@ -56,9 +56,26 @@ void TouchLayer::update_slider(Finger& f, Vec2 px) {
     f.slider->set_value(f.slider->min_value + (f.slider->max_value - f.slider->min_value) * t);
 }
 
+void TouchLayer::set_editing(bool editing) {
+    if (editing == editing_) return;
+    editing_ = editing;
+    editor_.cancel();
+    // Whatever fingers held is let go: a control pressed when the editor opened is released.
+    cancel_all(true);
+}
+
 void TouchLayer::finger_down(int64_t id, Vec2 px) {
     ++touch_events_;
-    if (find(id)) finger_up(id, px);
+    if (find(id) || editor_.owns(id)) finger_up(id, px);
+    if (editing_ && layout_) {
+        // The editor's own panel works as usual; the controls are the editor's to move.
+        SceneObject* t = target_at(px);
+        const UiNode* n = t ? layout_->find(t) : nullptr;
+        if (!n || n->in_controls) {
+            editor_.finger_down(id, px, *layout_, saved_);
+            return;
+        }
+    }
     Finger f;
     f.id = id;
     f.last = px;
@@ -74,6 +91,7 @@ void TouchLayer::finger_down(int64_t id, Vec2 px) {
         if (f.joystick) {
             const UiNode* n = layout_->find(t);
             f.centre = n ? n->box.centre() : px;
+            f.scale = n ? n->scale : layout_->scale;  // a resized stick travels further
         }
     }
     fingers_.push_back(f);
@@ -93,6 +111,10 @@ void TouchLayer::finger_down(int64_t id, Vec2 px) {
 
 void TouchLayer::finger_move(int64_t id, Vec2 px) {
     ++touch_events_;
+    if (editor_.owns(id)) {
+        editor_.finger_move(id, px);
+        return;
+    }
     Finger* f = find(id);
     if (!f) return;
     if (f->target && !exists(f->target)) {  // its control was destroyed under the finger
@@ -106,6 +128,14 @@ void TouchLayer::finger_move(int64_t id, Vec2 px) {
 }
 
 void TouchLayer::finger_up(int64_t id, Vec2 px) {
+    std::optional<ControlLayout> changed;
+    if (editor_.finger_up(id, px, changed)) {
+        if (changed) {
+            saved_ = *changed;
+            if (on_layout_changed) on_layout_changed(saved_);
+        }
+        return;
+    }
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.id == id; });
     if (it == fingers_.end()) return;
     Finger f = *it;
@@ -150,6 +180,7 @@ void TouchLayer::finger_up(int64_t id, Vec2 px) {
 }
 
 void TouchLayer::cancel_all(bool notify) {
+    editor_.cancel();
     std::vector<Finger> old;
     old.swap(fingers_);
     lifted_.clear();

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "platform/desktop/layout_editor.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/input/input.h"
 
@@ -22,6 +24,18 @@ class TouchLayer {
   public:
     // The layout fingers are hit-tested against (the last frame drawn). Kept by pointer.
     void set_layout(const UiLayout* layout) { layout_ = layout; }
+
+    // The layout editor: while `editing`, fingers on the on-screen controls move and resize them
+    // (LayoutEditor) and reach none of their handlers; other elements work as usual. `saved` is
+    // the player's layout now; `on_layout_changed` is told of each edit to save.
+    void set_editing(bool editing);
+    bool editing() const { return editing_; }
+    void set_controls(const ControlLayout& saved) { saved_ = saved; }
+    std::function<void(const ControlLayout&)> on_layout_changed;
+    // The layout to lay the controls out with: the saved one, with a control being edited where
+    // the fingers hold it.
+    ControlLayout shown_controls() const { return editor_.shown(saved_); }
+    const LayoutEditor& editor() const { return editor_; }
 
     void finger_down(int64_t id, Vec2 px);
     void finger_move(int64_t id, Vec2 px);
@@ -58,7 +72,8 @@ class TouchLayer {
         UiButton* button = nullptr;
         UiSlider* slider = nullptr;
         Vec2 last, centre;
-        Vec2 pending;  // area motion not yet applied, window pixels
+        float scale = 1;  // window pixels per reference pixel at the joystick
+        Vec2 pending;     // area motion not yet applied, window pixels
     };
     Finger* find(int64_t id);
     void update_joystick(Finger& f, Vec2 px);
@@ -71,6 +86,9 @@ class TouchLayer {
     UiInputField* focused_ = nullptr;
     long touch_events_ = 0;
     InputState* latch_ = nullptr;
+    bool editing_ = false;
+    ControlLayout saved_;
+    LayoutEditor editor_;
 };
 
 // The on-screen controls of a run fade out after kDelay seconds without a touch, so a player on

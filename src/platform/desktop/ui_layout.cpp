@@ -15,7 +15,26 @@ struct Ctx {
     UiLayout& out;
     UiBox screen;
     const gfx::Mat4* view_proj;
+    const ControlLayout& controls;
 };
+
+// Where the player put a control of a `touch_controls` layer `parent`; `box` comes in as the
+// scene's place and `k` as the scale inside it.
+void place_control_box(const Ctx& c, const SceneObject& o, const RectLayout& l, const UiBox& parent,
+                       UiBox& box, float& k) {
+    const float s = c.out.scale;
+    if (auto it = c.controls.moved.find(o.name); it != c.controls.moved.end()) {
+        const ControlPlacement& p = it->second;
+        k = s * p.size;
+        const Vec2 centre = placement_centre(p, parent.w, parent.h, s);
+        box = {parent.x + centre.x - l.size.x * k * 0.5f, parent.y + centre.y - l.size.y * k * 0.5f,
+               l.size.x * k, l.size.y * k};
+    }
+    if (c.controls.mirrored) box.x = parent.x + parent.w - (box.x - parent.x) - box.w;
+    // Inside the window whatever its shape (a control larger than it keeps its top-left corner).
+    box.x = std::max(parent.x, std::min(box.x, parent.x + parent.w - box.w));
+    box.y = std::max(parent.y, std::min(box.y, parent.y + parent.h - box.h));
+}
 
 bool is_knob(const SceneObject& o) {
     const std::string& n = o.name;
@@ -23,23 +42,32 @@ bool is_knob(const SceneObject& o) {
            n.find("Handle") != std::string::npos || n.find("Knob") != std::string::npos;
 }
 
-void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joystick_parent);
+// Where a node sits among the controls: `layer` when its parent is a `touch_controls` layer,
+// `inside` when it is a control or inside one.
+struct Among {
+    bool layer = false, inside = false;
+};
 
-void visit_children(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy) {
+void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joystick_parent,
+           float k, Among among);
+
+void visit_children(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy,
+                    float k, Among among) {
     std::vector<SceneObject*> kids = o.children();
     std::stable_sort(kids.begin(), kids.end(), [](SceneObject* a, SceneObject* b) {
         auto* ra = a->get<UiRect>();
         auto* rb = b->get<UiRect>();
         return (ra ? ra->order : 0) < (rb ? rb->order : 0);
     });
-    for (SceneObject* k : kids) visit(c, *k, parent, joy);
+    for (SceneObject* kid : kids) visit(c, *kid, parent, joy, k, among);
 }
 
-void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy) {
+void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy, float k,
+           Among among) {
     if (o.destroyed() || !o.active_self()) return;
     UiRect* r = o.get<UiRect>();
     if (!r) {
-        visit_children(c, o, parent, nullptr);
+        visit_children(c, o, parent, nullptr, k, {false, among.inside});
         return;
     }
     const float s = c.out.scale;
@@ -54,21 +82,28 @@ void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* j
         if (!c.view_proj || !gfx::project_to_window(*c.view_proj, o.position(), c.out.width,
                                                     c.out.height, p, &depth))
             return;
-        const float k = s * std::clamp(kWorldUiDistance / depth, 0.25f, 1.5f);
-        box = {p.x - l.size.x * k * l.pivot.x, p.y - l.size.y * k * l.pivot.y, l.size.x * k,
-               l.size.y * k};
+        const float w = s * std::clamp(kWorldUiDistance / depth, 0.25f, 1.5f);
+        box = {p.x - l.size.x * w * l.pivot.x, p.y - l.size.y * w * l.pivot.y, l.size.x * w,
+               l.size.y * w};
     } else {
         float ax = parent.x + l.anchor.x * parent.w, ay = parent.y + l.anchor.y * parent.h;
-        box = {ax + l.offset.x * s - l.pivot.x * l.size.x * s,
-               ay + l.offset.y * s - l.pivot.y * l.size.y * s, l.size.x * s, l.size.y * s};
+        box = {ax + l.offset.x * k - l.pivot.x * l.size.x * k,
+               ay + l.offset.y * k - l.pivot.y * l.size.y * k, l.size.x * k, l.size.y * k};
     }
+    if (among.layer) place_control_box(c, o, l, parent, box, k);
     if (joy && is_knob(o)) {
-        box.x += joy->horizontal * joy->radius * s;
-        box.y -= joy->vertical * joy->radius * s;
+        box.x += joy->horizontal * joy->radius * k;
+        box.y -= joy->vertical * joy->radius * k;
     }
+    const bool inside = among.inside || among.layer;
+    UiNode node{&o, box};
+    node.scale = k;
+    node.control = among.layer;
+    node.in_controls = inside;
+    if (inside) node.alpha = std::clamp(c.controls.opacity, 0.0f, 1.0f);
     c.out.index[&o] = c.out.nodes.size();
-    c.out.nodes.push_back({&o, box});
-    visit_children(c, o, box, o.get<VirtualJoystick>());
+    c.out.nodes.push_back(node);
+    visit_children(c, o, box, o.get<VirtualJoystick>(), k, {r->touch_controls && !inside, inside});
 }
 
 SceneObject* find_in(SceneObject& o, const std::string& name) {
@@ -86,19 +121,21 @@ const UiNode* UiLayout::find(const SceneObject* o) const {
     return it == index.end() ? nullptr : &nodes[it->second];
 }
 
-UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj) {
+UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj,
+                   const ControlLayout* controls) {
+    static const ControlLayout kAsTheSceneSays;
     UiLayout out;
     out.width = width, out.height = height;
     out.scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
     if (out.scale <= 0) out.scale = 1;
-    Ctx c{out, {0, 0, width, height}, view_proj};
+    Ctx c{out, {0, 0, width, height}, view_proj, controls ? *controls : kAsTheSceneSays};
     std::vector<SceneObject*> roots = scene.roots();
     std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
         auto* ra = a->get<UiRect>();
         auto* rb = b->get<UiRect>();
         return (ra ? ra->order : 0) < (rb ? rb->order : 0);
     });
-    for (SceneObject* r : roots) visit(c, *r, c.screen, nullptr);
+    for (SceneObject* r : roots) visit(c, *r, c.screen, nullptr, out.scale, {});
     return out;
 }
 

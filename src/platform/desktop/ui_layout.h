@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/options/control_layout.h"
 #include "platform/render/mat4.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
@@ -26,6 +27,11 @@ struct UiNode {
     SceneObject* object = nullptr;
     UiBox box;
     float alpha = 1;  // drawing only: a faded control still takes touches
+    float scale = 1;  // window pixels per reference pixel here (a resized control's are larger)
+    // On-screen controls: `control` is the node of a child of a `touch_controls` layer (what the
+    // layout editor moves); `in_controls` is set on it and on everything inside it.
+    bool control = false;
+    bool in_controls = false;
 };
 
 struct UiLayout {
@@ -36,8 +42,11 @@ struct UiLayout {
     std::unordered_map<const SceneObject*, size_t> index;
 };
 
-// `view_proj` places world-space rectangles; without it they are left out.
-UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj = nullptr);
+// `view_proj` places world-space rectangles; without it they are left out. `controls` places the
+// on-screen controls where the player put them (moved, resized, mirrored, faded); without it
+// they are where the scene says. A control is always kept inside its layer (the window).
+UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj = nullptr,
+                   const ControlLayout* controls = nullptr);
 
 // The first live object named `name`, anywhere in the scene (active or not), depth first.
 SceneObject* find_object_named(Scene& scene, const std::string& name);

@@ -17,6 +17,9 @@ namespace zd {
 
 namespace {
 
+// The reference canvas the controls' offsets are measured on.
+constexpr double kReferenceCanvasWidth = 1280, kReferenceCanvasHeight = 720;
+
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -25,6 +28,113 @@ std::string env(const char* name) {
 std::string without_trailing_slashes(std::string dir) {
     while (!dir.empty() && dir.back() == '/') dir.pop_back();
     return dir;
+}
+
+nlohmann::ordered_json layout_to_json(const ControlLayout& l) {
+    nlohmann::ordered_json j;
+    j["opacity"] = l.opacity;
+    j["mirrored"] = l.mirrored;
+    nlohmann::ordered_json moved = nlohmann::ordered_json::object();
+    for (const auto& [name, p] : l.moved)
+        moved[name] = {{"anchor", {p.anchor.x, p.anchor.y}},
+                       {"offset", {p.offset.x, p.offset.y}},
+                       {"size", p.size}};
+    j["moved"] = moved;
+    return j;
+}
+
+bool is_anchor(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return d == 0 || d == 0.5 || d == 1;
+}
+
+// One moved control; false with `why` when the entry cannot be used.
+bool placement_from_json(const nlohmann::json& e, ControlPlacement& p, std::string& why) {
+    if (!e.is_object()) {
+        why = "expected an object, got " + e.dump();
+        return false;
+    }
+    for (auto it = e.begin(); it != e.end(); ++it)
+        if (it.key() != "anchor" && it.key() != "offset" && it.key() != "size") {
+            why = "unknown key '" + it.key() + "'";
+            return false;
+        }
+    const auto a = e.find("anchor"), o = e.find("offset"), s = e.find("size");
+    if (a == e.end() || !a->is_array() || a->size() != 2 || !is_anchor((*a)[0]) ||
+        !is_anchor((*a)[1])) {
+        why = "'anchor' must be two of 0, 0.5 and 1";
+        return false;
+    }
+    auto within = [](const nlohmann::json& v, double limit) {
+        return v.is_number() && std::isfinite(v.get<double>()) &&
+               std::fabs(v.get<double>()) <= limit;
+    };
+    if (o == e.end() || !o->is_array() || o->size() != 2 ||
+        !within((*o)[0], kReferenceCanvasWidth) || !within((*o)[1], kReferenceCanvasHeight)) {
+        why = "'offset' must be two numbers within the 1280 x 720 canvas";
+        return false;
+    }
+    if (s != e.end() && (!s->is_number() || !std::isfinite(s->get<double>()) ||
+                         s->get<double>() < ControlLayout::kMinSize - 1e-6 ||
+                         s->get<double>() > ControlLayout::kMaxSize + 1e-6)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", static_cast<double>(ControlLayout::kMinSize),
+                      static_cast<double>(ControlLayout::kMaxSize));
+        why = std::string("'size' must be a number from ") + range + ", got " + s->dump();
+        return false;
+    }
+    p.anchor = {(*a)[0].get<float>(), (*a)[1].get<float>()};
+    p.offset = {(*o)[0].get<float>(), (*o)[1].get<float>()};
+    p.size = s == e.end() ? 1.0f : s->get<float>();
+    return true;
+}
+
+// The layout; whatever is damaged in it is left at its default, with a note.
+ControlLayout layout_from_json(const nlohmann::json& j, std::vector<std::string>& notes) {
+    ControlLayout l;
+    if (!j.is_object()) {
+        notes.push_back("'control_layout' must be an object, got " + j.dump() +
+                        "; every control is in its default place");
+        return l;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "opacity" && it.key() != "mirrored" && it.key() != "moved")
+            notes.push_back("'control_layout' has an unknown key '" + it.key() + "' (ignored)");
+    if (auto o = j.find("opacity"); o != j.end()) {
+        if (o->is_number() && std::isfinite(o->get<double>()) && o->get<double>() >= 0 &&
+            o->get<double>() <= 1)
+            l.opacity = o->get<float>();
+        else
+            notes.push_back("'control_layout.opacity' must be a number from 0 to 1, got " +
+                            o->dump() + "; the controls are drawn fully");
+    }
+    if (auto m = j.find("mirrored"); m != j.end()) {
+        if (m->is_boolean())
+            l.mirrored = m->get<bool>();
+        else
+            notes.push_back("'control_layout.mirrored' must be true or false, got " + m->dump() +
+                            "; the layout is not mirrored");
+    }
+    if (auto moved = j.find("moved"); moved != j.end()) {
+        if (!moved->is_object()) {
+            notes.push_back("'control_layout.moved' must be an object, got " + moved->dump() +
+                            "; every control is in its default place");
+            return l;
+        }
+        for (auto it = moved->begin(); it != moved->end(); ++it) {
+            ControlPlacement p;
+            std::string why;
+            if (it.key().empty() || !placement_from_json(it.value(), p, why))
+                notes.push_back(
+                    "the control '" + it.key() + "' in 'control_layout.moved' is " +
+                    (it.key().empty() ? std::string("unnamed") : "damaged (" + why + ")") +
+                    "; it is in its default place");
+            else
+                l.moved[it.key()] = p;
+        }
+    }
+    return l;
 }
 
 }  // namespace
@@ -48,10 +158,13 @@ std::string OptionsFile::to_json(const PlayerOptions& v) {
     j["reduce_flashes"] = v.reduce_flashes;
     j["captions"] = v.captions;
     j["safe_colours"] = v.safe_colours;
+    if (v.touch_controls_always) j["touch_controls_always"] = *v.touch_controls_always;
+    j["control_layout"] = layout_to_json(v.control_layout);
     return j.dump(2) + "\n";
 }
 
-bool OptionsFile::from_json(const std::string& text, PlayerOptions& out, std::string& error) {
+bool OptionsFile::from_json(const std::string& text, PlayerOptions& out, std::string& error,
+                            std::vector<std::string>* notes) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";
@@ -98,6 +211,15 @@ bool OptionsFile::from_json(const std::string& text, PlayerOptions& out, std::st
         !flag("reduce_shake", v.reduce_shake) || !flag("reduce_flashes", v.reduce_flashes) ||
         !flag("captions", v.captions) || !flag("safe_colours", v.safe_colours))
         return false;
+    if (j.contains("touch_controls_always")) {
+        bool always = false;
+        if (!flag("touch_controls_always", always)) return false;
+        v.touch_controls_always = always;
+    }
+    std::vector<std::string> layout_notes;
+    if (j.contains("control_layout"))
+        v.control_layout = layout_from_json(j["control_layout"], layout_notes);
+    if (notes) notes->insert(notes->end(), layout_notes.begin(), layout_notes.end());
     out = v;
     return true;
 }
@@ -112,7 +234,12 @@ bool OptionsFile::open(const std::string& path, std::string& message) {
     ss << in.rdbuf();
     in.close();
     std::string error;
-    if (from_json(ss.str(), values_, error)) return true;
+    std::vector<std::string> notes;
+    if (from_json(ss.str(), values_, error, &notes)) {
+        for (const std::string& n : notes)
+            message += (message.empty() ? "" : "\n") + ("the options file '" + path + "': " + n);
+        return true;
+    }
     values_ = PlayerOptions{};
     const std::string aside = path + ".damaged";
     std::error_code ec;

@@ -31,7 +31,16 @@ class UiRect : public Component {
     bool screen = false;
     // A world-space UI (a zombie's floating health bar) is drawn at its object's position.
     bool world_space = false;
+    // A layer of on-screen controls: each child is a control the player may move, resize, fade
+    // and mirror (the options' control layout, set in the layout editor).
+    bool touch_controls = false;
 };
+
+// While its object is active, the frontend's touches move and resize the on-screen controls
+// (the children of the `touch_controls` layers) instead of pressing them: drag one to move it, a
+// corner handle or a pinch to resize it. Every other element (the editor's own panel) takes
+// touches as usual. Each change is saved in the options' control layout.
+class UiLayoutEditor : public Component {};
 
 enum class TextAlign { Left, Center, Right };
 

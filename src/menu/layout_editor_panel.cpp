@@ -1,0 +1,81 @@
+#include "menu/layout_editor_panel.h"
+
+#include "platform/log.h"
+#include "platform/scene/fields.h"
+#include "platform/services.h"
+#include "platform/ui/ui.h"
+
+namespace zd {
+
+namespace {
+
+template <class Change>
+void change_layout(Change change) {
+    PlayerOptions v = player_options().values();
+    change(v.control_layout);
+    std::string error;
+    if (!player_options().set(v, error)) report_error(error + "; the new layout lasts this launch");
+}
+
+}  // namespace
+
+void layout_editor_panel::fields(FieldVisitor& v) {
+    v.field("panel", panel);
+    v.field("panel_pause", panel_pause);
+    v.field("s_opacity", s_opacity);
+    v.field("text_mirror", text_mirror);
+    v.field("open_on_start", open_on_start);
+    v.field("return_scene", return_scene);
+}
+
+void layout_editor_panel::methods(MethodVisitor& v) {
+    v.method("click_open", [this] { click_open(); });
+    v.method("click_done", [this] { click_done(); });
+    v.method("click_mirror", [this] { click_mirror(); });
+    v.method("click_reset", [this] { click_reset(); });
+    v.method("update_opacity", [this] { update_opacity(); });
+}
+
+void layout_editor_panel::start() {
+    show();
+    if (open_on_start) click_open();
+}
+
+void layout_editor_panel::show() {
+    const ControlLayout& l = player_options().values().control_layout;
+    if (s_opacity) s_opacity->set_value_silently(l.opacity);
+    if (text_mirror) text_mirror->text = l.mirrored ? "Bật" : "Tắt";
+}
+
+void layout_editor_panel::click_open() {
+    show();
+    if (exists(panel_pause)) panel_pause->set_active(false);
+    if (exists(panel)) panel->set_active(true);
+    app().set_pointer_visible(true);
+}
+
+void layout_editor_panel::click_done() {
+    if (exists(panel)) panel->set_active(false);
+    if (!return_scene.empty()) {
+        load_scene(return_scene);
+        return;
+    }
+    if (exists(panel_pause)) panel_pause->set_active(true);
+}
+
+void layout_editor_panel::click_mirror() {
+    change_layout([](ControlLayout& l) { l.mirrored = !l.mirrored; });
+    show();
+}
+
+void layout_editor_panel::click_reset() {
+    change_layout([](ControlLayout& l) { l = ControlLayout{}; });
+    show();
+}
+
+void layout_editor_panel::update_opacity() {
+    if (!s_opacity) return;
+    change_layout([&](ControlLayout& l) { l.opacity = s_opacity->value(); });
+}
+
+}  // namespace zd
