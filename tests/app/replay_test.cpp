@@ -103,6 +103,30 @@ TEST_F(ReplayProgram, TheFixedYardRunKeepsItsReferenceHash) {
         << "play differently, update kYardReferenceHash here and say why in the commit message.";
 }
 
+TEST_F(ReplayProgram, TheLanguageSwitchOfThePausePanelLeavesTheRunAsItWas) {
+    // The run goes on behind the pause panel; one run switches to English and back while paused,
+    // the other only pauses: both end in the same state with the same tallies.
+    const std::string head =
+        "zdays-replay 1\nseed 7\nscene yard\ndt 0.02\n20 button press Canvas/controls/btn_pause\n";
+    const std::string switched = temp_file("switched.replay"), plain = temp_file("plain.replay");
+    std::ofstream(switched) << head << "60 button click Canvas/panel_pause/language\n"
+                            << "140 button click Canvas/panel_pause/language\n"
+                            << "150 button click Canvas/panel_pause/language\nend 600\n";
+    std::ofstream(plain) << head << "end 600\n";
+    ProgramRun a = run("--headless --replay '" + switched + "'");
+    ProgramRun b = run("--headless --replay '" + plain + "'");
+    std::remove(switched.c_str());
+    std::remove(plain.c_str());
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(a.err.find("does not have"), std::string::npos) << a.err;
+    nlohmann::json ja = a.report(), jb = b.report();
+    ASSERT_TRUE(ja.is_object() && jb.is_object()) << a.out << b.out;
+    for (const char* varies : {"wall_seconds", "frame_us_p50", "frame_us_p99", "frame_us_p100"})
+        ja.erase(varies), jb.erase(varies);
+    EXPECT_EQ(ja, jb);
+}
+
 TEST_F(ReplayProgram, TheReportCarriesTheFrameFigures) {
     ProgramRun r = run("--headless --scene yard --seconds 10 --bot --seed 2");
     ASSERT_EQ(r.code, 0) << r.err;
