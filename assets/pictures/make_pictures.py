@@ -569,6 +569,15 @@ def map_town(w=560, h=300):
     return finish(img, w, h)
 
 
+def phone_frame(w, h):
+    """The page: a dimmed game view with the HUD outlined, as the player sees it."""
+    img = vertical_gradient(w, h, [(0, hexc("#0b1320")), (0.55, hexc("#1d2c3f")), (0.56, hexc("#151a1f")),
+                                   (1, hexc("#0c0f12"))])
+    d = ImageDraw.Draw(img)
+    skyline(d, w, int(h * 0.56), 31, hexc("#0a1019"), height=(30, 110), lit=0.12)
+    return img
+
+
 def control_circle(d, cx, cy, r, active=False, label=None, size=None):
     ring = ACCENT if active else (200, 210, 220, 110)
     fill = (242, 193, 78, 60) if active else (255, 255, 255, 25)
@@ -716,6 +725,110 @@ def tutorial_page(n, w=1024, h=576):
     return finish(img, w, h)
 
 
+# The options page: eight tiles, each an icon on the left and a dark plate on the right where the
+# panel lays that option's words (menu_main.json, Canvas/panel_tutorial/notes_options).
+# Tiles are placed in the panel's page box (800 x 440, the picture covering it at 0.78125 and
+# cropped 5 px top and bottom), so both files use the same numbers.
+OPTION_TILES = [(24 + col * 388, 24 + row * 100) for row in range(4) for col in range(2)]
+OPTION_TILE_W, OPTION_TILE_H = 364, 88
+
+
+def page_px(x, y):
+    """A point of the page box in the picture's pixels."""
+    return x / 0.78125, (y + 5) / 0.78125
+
+
+def option_icon(d, img, kind, cx, cy, r):
+    """One option's mark, centred at (cx, cy) in picture pixels, about r across the half."""
+    light, dim = (220, 228, 236, 255), (140, 155, 170, 255)
+    if kind == "language":  # a globe
+        d.ellipse([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS], outline=light, width=3 * SS)
+        d.ellipse([(cx - r * 0.45) * SS, (cy - r) * SS, (cx + r * 0.45) * SS, (cy + r) * SS], outline=light,
+                  width=2 * SS)
+        d.line(P((cx, cy - r), (cx, cy + r)), fill=light, width=2 * SS)
+        for k in (-0.5, 0, 0.5):
+            half = r * math.sqrt(1 - k * k)
+            d.line(P((cx - half, cy + k * r), (cx + half, cy + k * r)), fill=light, width=2 * SS)
+    elif kind == "layout":  # the screen's controls, one being moved
+        d.rounded_rectangle([(cx - r * 1.15) * SS, (cy - r * 0.75) * SS, (cx + r * 1.15) * SS, (cy + r * 0.75) * SS],
+                            radius=6 * SS, outline=light, width=3 * SS)
+        d.ellipse([(cx - r * 0.95) * SS, (cy - r * 0.05) * SS, (cx - r * 0.35) * SS, (cy + r * 0.55) * SS],
+                  outline=dim, width=2 * SS)
+        bx, by, half = cx + r * 0.45, cy - r * 0.05, r * 0.4
+        for k in range(4):  # the dashed outline of the control being dragged
+            t0, t1 = -half + k * half * 0.5, -half + k * half * 0.5 + half * 0.3
+            for x0, y0, x1, y1 in ((bx + t0, by - half, bx + t1, by - half), (bx + t0, by + half, bx + t1, by + half),
+                                   (bx - half, by + t0, bx - half, by + t1), (bx + half, by + t0, bx + half, by + t1)):
+                d.line(P((x0, y0), (x1, y1)), fill=ACCENT, width=2 * SS)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            arrow(d, (bx, by), (bx + dx * half * 0.8, by + dy * half * 0.8), width=2, head=6)
+    elif kind == "look":  # an eye between the up and down arrows of the inverted look
+        e = r * 0.7
+        d.chord([(cx - e) * SS, (cy - e * 0.6) * SS, (cx + e) * SS, (cy + e * 0.6) * SS], 0, 360, outline=light,
+                width=3 * SS)
+        d.ellipse([(cx - e * 0.32) * SS, (cy - e * 0.32) * SS, (cx + e * 0.32) * SS, (cy + e * 0.32) * SS],
+                  fill=light)
+        arrow(d, (cx + r * 1.05, cy + r * 0.7), (cx + r * 1.05, cy - r * 0.8), width=3, head=9)
+        arrow(d, (cx - r * 1.05, cy - r * 0.7), (cx - r * 1.05, cy + r * 0.8), width=3, head=9)
+    elif kind == "rebind":  # the key that opens the bindings
+        keycap(d, cx - 34, cy - 22, "F2", 68)
+    elif kind == "progress":  # a sheet, with an arrow out and an arrow in
+        d.polygon(P((cx - r * 0.55, cy - r), (cx + r * 0.25, cy - r), (cx + r * 0.55, cy - r * 0.7),
+                    (cx + r * 0.55, cy + r), (cx - r * 0.55, cy + r)), outline=light, width=3 * SS)
+        for k in range(3):
+            y = cy - r * 0.35 + k * r * 0.38
+            d.line(P((cx - r * 0.35, y), (cx + r * 0.35, y)), fill=dim, width=2 * SS)
+        arrow(d, (cx + r * 0.3, cy + r * 0.1), (cx + r * 1.15, cy + r * 0.1), width=3, head=9)
+        arrow(d, (cx - r * 1.15, cy - r * 0.45), (cx - r * 0.3, cy - r * 0.45), width=3, head=9)
+    elif kind == "captions":  # a speaker over the dark band a caption is drawn in
+        d.polygon(P((cx - r * 0.9, cy - r * 0.6), (cx - r * 0.55, cy - r * 0.6), (cx - r * 0.15, cy - r),
+                    (cx - r * 0.15, cy - r * 0.05), (cx - r * 0.55, cy - r * 0.45), (cx - r * 0.9, cy - r * 0.45)),
+                  fill=light)
+        for k in (1, 2):
+            rr = r * 0.3 * k
+            d.arc([(cx - r * 0.15 - rr) * SS, (cy - r * 0.52 - rr) * SS, (cx - r * 0.15 + rr) * SS,
+                   (cy - r * 0.52 + rr) * SS], -50, 50, fill=light, width=2 * SS)
+        d.rounded_rectangle([(cx - r) * SS, (cy + r * 0.25) * SS, (cx + r) * SS, (cy + r * 0.85) * SS],
+                            radius=5 * SS, fill=(0, 0, 0, 200), outline=dim, width=1 * SS)
+        d.line(P((cx - r * 0.7, cy + r * 0.55), (cx + r * 0.7, cy + r * 0.55)), fill=hexc("#faf0c8"), width=3 * SS)
+    elif kind == "palette":  # the safe palette's colours, told apart without red or green
+        swatches = [hexc("#d64d00"), hexc("#56b4e9"), hexc("#f0e442"), hexc("#e69f00")]
+        for k, c in enumerate(swatches):
+            x = cx - r + (k % 2) * r * 1.05
+            y = cy - r + (k // 2) * r * 1.05
+            d.rounded_rectangle([x * SS, y * SS, (x + r * 0.95) * SS, (y + r * 0.95) * SS], radius=5 * SS, fill=c)
+    else:  # shake and flashes turned down: a view frame, a shake mark and a star, a down arrow
+        d.rectangle([(cx - r) * SS, (cy - r * 0.7) * SS, (cx + r * 0.5) * SS, (cy + r * 0.7) * SS], outline=light,
+                    width=3 * SS)
+        for k in range(6):
+            a = k * math.pi / 3
+            d.line(P((cx - r * 0.25, cy), (cx - r * 0.25 + math.cos(a) * r * 0.45, cy + math.sin(a) * r * 0.45)),
+                   fill=(255, 210, 120, 255), width=3 * SS)
+        for k in (-1, 1):
+            x = cx - r * 0.25 + k * r * 0.95
+            d.line(P((x - 3, cy - r * 0.3), (x + 3, cy - r * 0.1), (x - 3, cy + r * 0.1), (x + 3, cy + r * 0.3)),
+                   fill=dim, width=2 * SS)
+        arrow(d, (cx + r * 0.85, cy - r * 0.7), (cx + r * 0.85, cy + r * 0.7), width=3, head=9)
+
+
+OPTION_KINDS = ["language", "layout", "look", "rebind", "progress", "captions", "palette", "calm"]
+
+
+def tutorial_options_page(w=1024, h=576):
+    img = canvas(w, h)
+    d = ImageDraw.Draw(img)
+    for (x, y), kind in zip(OPTION_TILES, OPTION_KINDS):
+        x0, y0 = page_px(x, y)
+        x1, y1 = page_px(x + OPTION_TILE_W, y + OPTION_TILE_H)
+        d.rounded_rectangle([x0 * SS, y0 * SS, x1 * SS, y1 * SS], radius=10 * SS, fill=(12, 17, 24, 225),
+                            outline=(90, 105, 120, 255), width=2 * SS)
+        ix0, iy0 = page_px(x + 10, y + 10)
+        ix1, iy1 = page_px(x + 78, y + 78)
+        d.rounded_rectangle([ix0 * SS, iy0 * SS, ix1 * SS, iy1 * SS], radius=8 * SS, fill=UI_MID)
+        option_icon(d, img, kind, (ix0 + ix1) / 2, (iy0 + iy1) / 2, (ix1 - ix0) * 0.34)
+    img = Image.alpha_composite(vignette(phone_frame(w, h), 0.4), img)
+    return finish(img, w, h)
+
 # ---------------------------------------------------------------- icons (128 px)
 
 def icon_base(s=128):
@@ -850,6 +963,7 @@ PICTURES = {
     "tutorial_2": lambda: tutorial_page(2),
     "tutorial_3": lambda: tutorial_page(3),
     "tutorial_4": lambda: tutorial_page(4),
+    "tutorial_5": tutorial_options_page,
     "pill": icon(icon_pill),
     "potion1": icon(lambda: icon_potion(1)),
     "potion2": icon(lambda: icon_potion(2)),

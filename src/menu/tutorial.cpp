@@ -10,6 +10,7 @@ namespace zd {
 void tutorial::fields(FieldVisitor& v) {
     v.field("image_tutorial", image_tutorial);
     v.field("arr_sprite_tutorial", arr_sprite_tutorial);
+    v.field("page_notes", page_notes);
     v.field("count", count);
 }
 
@@ -45,6 +46,11 @@ void tutorial::change_image() {
         return;
     if (const UiImage* page = arr_sprite_tutorial[static_cast<std::size_t>(count)])
         image_tutorial->picture = page->picture;
+    for (std::size_t i = 0; i < page_notes.size(); ++i) {
+        SceneObject* notes = page_notes[i];
+        const bool shown = static_cast<int>(i) == count;
+        if (notes && notes->active_self() != shown) notes->set_active(shown);
+    }
 }
 
 }  // namespace zd

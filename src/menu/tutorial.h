@@ -1,4 +1,6 @@
-// The tutorial panel of the main menu: pages through the tutorial pictures.
+// The tutorial panel of the main menu: pages through the tutorial pictures. A page may have
+// notes: an object laid over its picture (the words of a page that needs them, translated where
+// they are drawn), shown only while that page is.
 #pragma once
 
 #include <vector>
@@ -20,6 +22,8 @@ class tutorial : public Behaviour {
     UiImage* image_tutorial = nullptr;
     // The pages, each given by an image that holds its picture (hidden holders in the scene).
     std::vector<UiImage*> arr_sprite_tutorial;
+    // Each page's notes, in the pages' order (none, or fewer than the pages: no notes).
+    std::vector<SceneObject*> page_notes;
     int count = 0;
 
     void click_next();

@@ -235,6 +235,25 @@ TEST_F(FlowContent, SettingsAndTutorialPanelsOfTheMenu) {
     press("Canvas/panel_tutorial/btn_next_page");
     engine.frame(0.02f);
     EXPECT_EQ(page->picture, "tutorial_2");
+    // The last page tells the options, its words laid over its picture only while it is shown.
+    SceneObject* notes = engine.scene()->find("Canvas/panel_tutorial/notes_options");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_FALSE(notes->active_in_hierarchy());
+    for (int i = 0; i < 3; ++i) press("Canvas/panel_tutorial/btn_next_page");
+    engine.frame(0.02f);
+    EXPECT_EQ(page->picture, "tutorial_5");
+    EXPECT_TRUE(notes->active_in_hierarchy());
+    std::string words;
+    for (SceneObject* c : notes->children())
+        if (const UiText* t = c->get<UiText>()) words += t->text + "\n";
+    for (const char* option :
+         {"Ngôn ngữ", "Bố cục điều khiển", "đảo trục dọc", "F2", "Xuất tiến trình",
+          "Phụ đề âm thanh", "Màu dễ phân biệt", "Giảm rung", "chớp sáng"})
+        EXPECT_NE(words.find(option), std::string::npos) << option << " is not on the page";
+    press("Canvas/panel_tutorial/btn_back_page");
+    engine.frame(0.02f);
+    EXPECT_EQ(page->picture, "tutorial_4");
+    EXPECT_FALSE(notes->active_in_hierarchy());
     press("Canvas/panel_tutorial/btn_close");
     EXPECT_FALSE(engine.scene()->find("Canvas/panel_tutorial")->active_self());
     EXPECT_TRUE(engine.scene()->find("Canvas/allbuttons")->active_self());
