@@ -191,6 +191,7 @@ void read_ui(ObjectBuilder& b, const Json& j, SceneObject& o) {
     r.screen = s.flag("screen", r.screen);
     r.world_space = s.flag("world", r.world_space);
     r.touch_controls = s.flag("controls", r.touch_controls);
+    r.mirror = s.flag("mirror", r.mirror);
     r.order = s.integer("order", r.order);
     s.done();
 }

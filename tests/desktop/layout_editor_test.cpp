@@ -142,6 +142,10 @@ TEST_F(DesktopLayoutEditor, ACornerHandleAndAPinchResizeAControl) {
     UiBox after = node("Canvas/controls/btn_reload").box;
     EXPECT_NEAR(after.w, before.w * 2, before.w * 0.06f);
     EXPECT_NEAR(after.centre().x, c.x, ControlLayout::kGrid / 2 + 0.5f);
+    // Its label is drawn at the control's own scale, so it grows with it.
+    EXPECT_NEAR(node("Canvas/controls/btn_reload/label").scale,
+                node("Canvas/controls/btn_reload").scale, 1e-4f);
+    EXPECT_NEAR(node("Canvas/controls/btn_reload/label").scale, 2, 0.12f);
 
     // Two fingers on it, pinched to half their distance: back to about its first size.
     const Vec2 a{after.centre().x - 30, after.centre().y},
@@ -168,6 +172,8 @@ TEST_F(DesktopLayoutEditor, ACornerHandleAndAPinchResizeAControl) {
 TEST_F(DesktopLayoutEditor, OpacityMirrorAndResetThroughThePanel) {
     const Vec2 jump_home = at("Canvas/controls/btn_jump");
     const Vec2 move_home = at("Canvas/controls/joystick_move");
+    const Vec2 pause_home = at("Canvas/controls/btn_pause");
+    const Vec2 night_home = at("Canvas/controls/btn_night");
     open_editor();
 
     // The opacity slider dragged to its left end: the controls are invisible...
@@ -186,6 +192,11 @@ TEST_F(DesktopLayoutEditor, OpacityMirrorAndResetThroughThePanel) {
     EXPECT_NEAR(jump_mirrored.x, 1280 - jump_home.x, 0.5f);
     EXPECT_NEAR(jump_mirrored.y, jump_home.y, 0.5f);
     EXPECT_NEAR(at("Canvas/controls/joystick_move").x, 1280 - move_home.x, 0.5f);
+    // The top row stays: the pause button keeps clear of the HUD's bars, the weapon slots keep
+    // their order.
+    EXPECT_NEAR(at("Canvas/controls/btn_pause").x, pause_home.x, 0.5f);
+    EXPECT_NEAR(at("Canvas/controls/btn_night").x, night_home.x, 0.5f);
+    EXPECT_LT(at("Canvas/controls/btn_weapon0").x, at("Canvas/controls/btn_weapon2").x);
     close_editor();
 
     // Invisible, they still work, at their mirrored places only.
@@ -211,6 +222,29 @@ TEST_F(DesktopLayoutEditor, OpacityMirrorAndResetThroughThePanel) {
     EXPECT_EQ(node("Canvas/controls/btn_jump").alpha, 1);
 }
 
+// In a mirrored layout a control dragged lands under the finger, whether it changes sides with
+// the layout or stays (the weapon slots), and it stays there when the layout is mirrored back
+// only if it is one that stays.
+TEST_F(DesktopLayoutEditor, DragsInAMirroredLayoutLandUnderTheFinger) {
+    open_editor();
+    tap(at("Canvas/panel_layout/opt_mirror"));
+    ASSERT_TRUE(saved().mirrored);
+    const Vec2 jump_to{300, 500}, slot_to{1000, 200};
+    drag(1, at("Canvas/controls/btn_jump"), jump_to);
+    drag(1, at("Canvas/controls/btn_weapon1"), slot_to);
+    const float near = ControlLayout::kGrid / 2 + 0.5f;
+    EXPECT_NEAR(at("Canvas/controls/btn_jump").x, jump_to.x, near);
+    EXPECT_NEAR(at("Canvas/controls/btn_jump").y, jump_to.y, near);
+    EXPECT_NEAR(at("Canvas/controls/btn_weapon1").x, slot_to.x, near);
+    EXPECT_NEAR(at("Canvas/controls/btn_weapon1").y, slot_to.y, near);
+    tap(at("Canvas/panel_layout/opt_mirror"));
+    ASSERT_FALSE(saved().mirrored);
+    EXPECT_NEAR(at("Canvas/controls/btn_jump").x, 1280 - jump_to.x, near);
+    EXPECT_NEAR(at("Canvas/controls/btn_weapon1").x, slot_to.x, near);
+    close_editor();
+    EXPECT_EQ(jump.press, 0);
+}
+
 TEST_F(DesktopLayoutEditor, TheLayoutSurvivesARestartInTheOptionsFile) {
     open_editor();
     drag(1, at("Canvas/controls/btn_jump"), {300, 200});
@@ -218,6 +252,9 @@ TEST_F(DesktopLayoutEditor, TheLayoutSurvivesARestartInTheOptionsFile) {
     const Vec2 placed = at("Canvas/controls/btn_jump");
     const ControlLayout kept = saved();
     close_editor();
+    // Deleting all progress leaves the options alone.
+    engine.prefs().delete_all();
+    EXPECT_EQ(saved(), kept);
     session.reset();
 
     // A new launch on the same options file.

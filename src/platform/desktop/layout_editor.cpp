@@ -86,7 +86,7 @@ bool LayoutEditor::finger_down(int64_t id, Vec2 px, const UiLayout& layout,
     start_centre_ = centre_ = node->box.centre();
     width_ = layout.width, height_ = layout.height;
     scale_ = layout.scale > 0 ? layout.scale : 1;
-    mirrored_ = saved.mirrored;
+    mirrored_ = node->mirrored;
     fingers_ = {{id, px, px}};
     mode_ = mode;
     dirty_ = false;

@@ -61,8 +61,8 @@ class LayoutEditor {
     Vec2 start_centre_;     // the control's centre when the gesture began (as drawn)
     float start_size_ = 1;  // its size factor then
     float width_ = 0, height_ = 0, scale_ = 1;
-    bool mirrored_ = false;
-    Vec2 centre_;  // where the fingers hold it now (as drawn)
+    bool mirrored_ = false;  // the control is drawn swapped left for right
+    Vec2 centre_;            // where the fingers hold it now (as drawn)
     float size_ = 1;
     bool dirty_ = false;
 };

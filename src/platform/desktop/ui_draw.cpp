@@ -338,7 +338,8 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         if (auto* t = o.get<UiText>()) {
             Color c = shown_color(t->color, t->safe_color, safe);
             c.a = std::min(c.a, 1.0f);
-            draw_text(dl, b, shown(t->text), t->font_size * s, to_u32(c, alpha, shade),
+            // A resized control's label grows with it.
+            draw_text(dl, b, shown(t->text), t->font_size * n.scale, to_u32(c, alpha, shade),
                       t->align == TextAlign::Left     ? 0
                       : t->align == TextAlign::Center ? 1
                                                       : 2);

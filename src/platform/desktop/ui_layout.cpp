@@ -20,8 +20,8 @@ struct Ctx {
 
 // Where the player put a control of a `touch_controls` layer `parent`; `box` comes in as the
 // scene's place and `k` as the scale inside it.
-void place_control_box(const Ctx& c, const SceneObject& o, const RectLayout& l, const UiBox& parent,
-                       UiBox& box, float& k) {
+void place_control_box(const Ctx& c, const SceneObject& o, const UiRect& r, const RectLayout& l,
+                       const UiBox& parent, UiBox& box, float& k) {
     const float s = c.out.scale;
     if (auto it = c.controls.moved.find(o.name); it != c.controls.moved.end()) {
         const ControlPlacement& p = it->second;
@@ -30,7 +30,7 @@ void place_control_box(const Ctx& c, const SceneObject& o, const RectLayout& l, 
         box = {parent.x + centre.x - l.size.x * k * 0.5f, parent.y + centre.y - l.size.y * k * 0.5f,
                l.size.x * k, l.size.y * k};
     }
-    if (c.controls.mirrored) box.x = parent.x + parent.w - (box.x - parent.x) - box.w;
+    if (c.controls.mirrored && r.mirror) box.x = parent.x + parent.w - (box.x - parent.x) - box.w;
     // Inside the window whatever its shape (a control larger than it keeps its top-left corner).
     box.x = std::max(parent.x, std::min(box.x, parent.x + parent.w - box.w));
     box.y = std::max(parent.y, std::min(box.y, parent.y + parent.h - box.h));
@@ -90,7 +90,7 @@ void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* j
         box = {ax + l.offset.x * k - l.pivot.x * l.size.x * k,
                ay + l.offset.y * k - l.pivot.y * l.size.y * k, l.size.x * k, l.size.y * k};
     }
-    if (among.layer) place_control_box(c, o, l, parent, box, k);
+    if (among.layer) place_control_box(c, o, *r, l, parent, box, k);
     if (joy && is_knob(o)) {
         box.x += joy->horizontal * joy->radius * k;
         box.y -= joy->vertical * joy->radius * k;
@@ -99,6 +99,7 @@ void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* j
     UiNode node{&o, box};
     node.scale = k;
     node.control = among.layer;
+    node.mirrored = among.layer && c.controls.mirrored && r->mirror;
     node.in_controls = inside;
     if (inside) node.alpha = std::clamp(c.controls.opacity, 0.0f, 1.0f);
     c.out.index[&o] = c.out.nodes.size();

@@ -32,6 +32,7 @@ struct UiNode {
     // layout editor moves); `in_controls` is set on it and on everything inside it.
     bool control = false;
     bool in_controls = false;
+    bool mirrored = false;  // a control drawn swapped left for right (the layout is mirrored)
 };
 
 struct UiLayout {

@@ -34,6 +34,9 @@ class UiRect : public Component {
     // A layer of on-screen controls: each child is a control the player may move, resize, fade
     // and mirror (the options' control layout, set in the layout editor).
     bool touch_controls = false;
+    // A control of such a layer that stays where it is when the player mirrors the layout (the
+    // pause button and the weapon slots along the top, whose order must not turn round).
+    bool mirror = true;
 };
 
 // While its object is active, the frontend's touches move and resize the on-screen controls
