@@ -4,6 +4,7 @@
 #include "platform/scene/fields.h"
 #include "platform/services.h"
 #include "platform/ui/ui.h"
+#include "player/Player.h"
 
 namespace zd {
 
@@ -39,6 +40,13 @@ void layout_editor_panel::methods(MethodVisitor& v) {
 void layout_editor_panel::start() {
     show();
     if (open_on_start) click_open();
+}
+
+void layout_editor_panel::update() {
+    if (!return_scene.empty() || !exists(panel) || !panel->active_self()) return;
+    if (!Player::instance || Player::instance->is_pause) return;
+    panel->set_active(false);
+    if (exists(panel_pause)) panel_pause->set_active(false);
 }
 
 void layout_editor_panel::show() {

@@ -31,6 +31,9 @@ class layout_editor_panel : public Behaviour {
     void fields(FieldVisitor& v) override;
     void methods(MethodVisitor& v) override;
     void start() override;
+    // Opened over a paused run, the editor closes when the run is resumed behind it (the pause
+    // key), so the controls work again and the pause panel never opens under it.
+    void update() override;
 
     void click_open();
     void click_done();

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "game/game_behaviours.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/desktop/ui_layout.h"
@@ -86,20 +87,22 @@ class DesktopLayoutEditor : public ::testing::Test {
         session->touch().finger_up(id, to);
         step();
     }
-    // Esc's pause panel, then its "Bố cục điều khiển" button, as a player would.
+    // The pause button, then the pause panel's "Bố cục điều khiển" button, as a player would.
     void open_editor() {
-        s->find("Canvas/panel_pause")->set_active(true);
-        step();
+        tap(at("Canvas/controls/btn_pause"));
+        ASSERT_TRUE(s->find("Canvas/panel_pause")->active_self());
         tap(at("Canvas/panel_pause/settings/layout"));
         ASSERT_TRUE(s->find("Canvas/panel_layout")->active_self());
         ASSERT_FALSE(s->find("Canvas/panel_pause")->active_self());
         ASSERT_TRUE(session->touch().editing());
     }
+    // "Xong", then the pause panel's resume button.
     void close_editor() {
         tap(at("Canvas/panel_layout/done"));
         ASSERT_FALSE(session->touch().editing());
-        s->find("Canvas/panel_pause")->set_active(false);  // resumed
-        step();
+        ASSERT_TRUE(s->find("Canvas/panel_pause")->active_self());
+        tap(at("Canvas/panel_pause/resume"));
+        ASSERT_FALSE(s->find("Canvas/panel_pause")->active_self());
     }
     const ControlLayout& saved() const { return engine.options.values().control_layout; }
 
@@ -243,6 +246,27 @@ TEST_F(DesktopLayoutEditor, DragsInAMirroredLayoutLandUnderTheFinger) {
     EXPECT_NEAR(at("Canvas/controls/btn_weapon1").x, slot_to.x, near);
     close_editor();
     EXPECT_EQ(jump.press, 0);
+}
+
+// The pause key pressed while the editor is open resumes the run: the editor closes with the
+// pause panel (never left open over the run, nor under a pause panel opened again), and the
+// controls take touches again.
+TEST_F(DesktopLayoutEditor, ThePauseKeyClosesTheEditorAndResumesTheRun) {
+    open_editor();
+    test::settle_window(*session);
+    test::tap_key(*session, SDLK_ESCAPE);
+    step();
+    step();
+    EXPECT_FALSE(s->find("Canvas/panel_layout")->active_self());
+    EXPECT_FALSE(s->find("Canvas/panel_pause")->active_self());
+    EXPECT_FALSE(session->touch().editing());
+    tap(at("Canvas/controls/btn_jump"));
+    EXPECT_EQ(jump.click, 1);
+    // Paused again: the pause panel alone.
+    test::tap_key(*session, SDLK_ESCAPE);
+    step();
+    EXPECT_TRUE(s->find("Canvas/panel_pause")->active_self());
+    EXPECT_FALSE(s->find("Canvas/panel_layout")->active_self());
 }
 
 TEST_F(DesktopLayoutEditor, TheLayoutSurvivesARestartInTheOptionsFile) {
