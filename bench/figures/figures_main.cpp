@@ -15,6 +15,7 @@
 //               software rasteriser's time is what that run took more)
 // Each prints one JSON object on a line of its own. Heap allocations are counted by wrapping
 // malloc in this binary.
+#include <execinfo.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -49,6 +50,80 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// ---- where the counted allocations come from ------------------------------------------------
+// With ZDAYS_FIGURES_TRACE_ALLOCS=1 in the environment, each counted stretch (the timed frames of
+// a figure) also notes the call stack of every allocation, and prints the commonest stacks to
+// stderr afterwards (addresses as `module(+offset)`: `addr2line -Cfie zdays_figures OFFSET`).
+// The table is fixed-size, so the hook itself allocates nothing.
+
+namespace {
+
+constexpr int kTraceDepth = 16, kTraceSlots = 4096;
+struct TraceSlot {
+    long count = 0;
+    int depth = 0;
+    void* frames[kTraceDepth];
+};
+TraceSlot g_trace[kTraceSlots];
+std::atomic<bool> g_tracing{false};
+thread_local bool t_in_trace = false;
+
+void trace_note() {
+    if (!g_tracing.load(std::memory_order_relaxed) || t_in_trace) return;
+    t_in_trace = true;
+    void* f[kTraceDepth + 2];
+    const int n = backtrace(f, kTraceDepth + 2) - 2;  // without the hook and its wrapper
+    if (n > 0) {
+        size_t h = 1469598103934665603ull;
+        for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<size_t>(f[i + 2])) * 1099511628211ull;
+        for (int probe = 0; probe < kTraceSlots; ++probe) {
+            TraceSlot& s = g_trace[(h + probe) % kTraceSlots];
+            if (s.count == 0) {
+                s.depth = n;
+                std::memcpy(s.frames, f + 2, n * sizeof(void*));
+            } else if (s.depth != n || std::memcmp(s.frames, f + 2, n * sizeof(void*)) != 0) {
+                continue;
+            }
+            ++s.count;
+            break;
+        }
+    }
+    t_in_trace = false;
+}
+
+bool trace_wanted() {
+    const char* v = std::getenv("ZDAYS_FIGURES_TRACE_ALLOCS");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void trace_begin() {
+    if (!trace_wanted()) return;
+    void* warm[2];
+    backtrace(warm, 2);  // loads the unwinder now, not inside the hook
+    for (TraceSlot& s : g_trace) s.count = 0;
+    g_tracing = true;
+}
+
+void trace_end(const char* what, int frames) {
+    if (!g_tracing) return;
+    g_tracing = false;
+    std::vector<int> order;
+    for (int i = 0; i < kTraceSlots; ++i)
+        if (g_trace[i].count) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [](int a, int b) { return g_trace[a].count > g_trace[b].count; });
+    std::fprintf(stderr, "== allocations in %s by call stack (per frame) ==\n", what);
+    for (size_t k = 0; k < order.size() && k < 400; ++k) {
+        const TraceSlot& s = g_trace[order[k]];
+        std::fprintf(stderr, "-- %.2f a frame\n", double(s.count) / std::max(frames, 1));
+        char** names = backtrace_symbols(const_cast<void**>(s.frames), s.depth);
+        for (int i = 0; i < s.depth; ++i) std::fprintf(stderr, "   %s\n", names ? names[i] : "?");
+        std::free(names);
+    }
+}
+
+}  // namespace
+
 #ifndef ZDAYS_FIGURES_NO_ALLOC_HOOK
 extern "C" {
 void* __libc_malloc(size_t);
@@ -59,27 +134,33 @@ void* __libc_memalign(size_t, size_t);
 
 extern "C" void* malloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     return __libc_malloc(n);
 }
 extern "C" void* calloc(size_t a, size_t b) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     return __libc_calloc(a, b);
 }
 extern "C" void* realloc(void* p, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     return __libc_realloc(p, n);
 }
 extern "C" void* memalign(size_t a, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     return __libc_memalign(a, n);
 }
 extern "C" int posix_memalign(void** out, size_t a, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     *out = __libc_memalign(a, n);
     return *out ? 0 : 12;
 }
 extern "C" void* aligned_alloc(size_t a, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    trace_note();
     return __libc_memalign(a, n);
 }
 #endif
@@ -144,11 +225,13 @@ nlohmann::json horde(int n) {
     // static world and settings (bare_world.h).
     zd::BareWorld same(s.physics(), zd::BareWorld::Ground::Same);
     zd::BareWorld flat(s.physics(), zd::BareWorld::Ground::Flat);
+    trace_begin();
     const long allocs_before = g_allocations.load();
     const auto t = Clock::now();
     for (int i = 0; i < kTimed; ++i) keep_standing(), e->frame(kDt);
     const double game_us = micros_since(t) / kTimed;
     const double allocs = double(g_allocations.load() - allocs_before) / kTimed;
+    trace_end(("the horde of " + std::to_string(n)).c_str(), kTimed);
     const double bare_boxes = bare_bullet_frame_us(same, at);
     const double bare_plane = bare_bullet_frame_us(flat, at);
     return {{"figure", "horde"},
@@ -166,12 +249,15 @@ nlohmann::json firefight_allocations() {
     auto e = launch("yard", true);
     // A minute of play to reach the steady fight, then 1000 frames counted.
     for (int i = 0; i < 3000 && e->scene() && e->scene()->name() == "yard"; ++i) e->frame(kDt);
+    trace_begin();
     const long before = g_allocations.load();
     int frames = 0;
     for (; frames < kTimed && e->scene() && e->scene()->name() == "yard"; ++frames) e->frame(kDt);
+    const long counted = g_allocations.load() - before;
+    trace_end("the firefight", frames);
     return {{"figure", "firefight_allocations"},
             {"frames", frames},
-            {"allocs_per_frame", frames ? double(g_allocations.load() - before) / frames : -1.0}};
+            {"allocs_per_frame", frames ? double(counted) / frames : -1.0}};
 }
 
 nlohmann::json objects_after_ten_minutes() {
@@ -195,12 +281,15 @@ nlohmann::json menu_frame() {
     }
     auto e = launch("menu_fps", false, std::move(r.store));
     for (int i = 0; i < kWarmup; ++i) e->frame(kDt);
+    trace_begin();
     const long before = g_allocations.load();
     const auto t = Clock::now();
     for (int i = 0; i < kTimed; ++i) e->frame(kDt);
-    nlohmann::json out = {{"figure", "menu"},
-                          {"frame_us", micros_since(t) / kTimed},
-                          {"allocs_per_frame", double(g_allocations.load() - before) / kTimed}};
+    const double frame_us = micros_since(t) / kTimed;
+    const long counted = g_allocations.load() - before;
+    trace_end("the menu", kTimed);
+    nlohmann::json out = {
+        {"figure", "menu"}, {"frame_us", frame_us}, {"allocs_per_frame", double(counted) / kTimed}};
     e.reset();
     std::remove(path.c_str());
     return out;

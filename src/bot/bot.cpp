@@ -137,7 +137,7 @@ void Bot::step() {
     if (!s || !bind(*s)) return;
     now_ = engine_.clock.time_since_start();
     lift_fingers();
-    const BotView v = read_view();
+    const BotView& v = read_view();
     track_hud(v);
     if (v.hp <= 0) {  // dead: the fingers leave the screen
         release_everything();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/physics/physics.h"
 
 namespace zd {
 
@@ -127,7 +128,8 @@ class Bot {
     };
 
     bool bind(Scene& s);
-    BotView read_view() const;
+    // Refills `view_` from the scene; its lists keep their room from frame to frame.
+    const BotView& read_view();
     void lift_fingers();
     void tap(UiButton* b, int frames = 1);
     void hold(UiButton* b, bool down);
@@ -157,6 +159,9 @@ class Bot {
     std::vector<Tap> taps_;
     BotCounts counts_;
     float now_ = 0;
+    BotView view_;                                // what the last read saw
+    std::vector<SceneObject*> enemies_, others_;  // read_view's searches (scratch)
+    std::vector<RayHit> hits_;                    // read_view's sight lines (scratch)
 
     // The hands.
     int slot_ = 0;            // the slot in hand, as far as the bot's own taps tell

@@ -35,12 +35,15 @@ SceneObject* player_camera(Scene& s) {
     return nullptr;
 }
 
-// Whether the eye sees the object's chest, past the player's own body.
-bool in_sight(Scene& s, Vec3 eye, const SceneObject* target, float chest) {
+// Whether the eye sees the object's chest, past the player's own body (`hits`: the ray's list,
+// kept by the caller).
+bool in_sight(Scene& s, Vec3 eye, const SceneObject* target, float chest,
+              std::vector<RayHit>& hits) {
     const Vec3 to = target->position() + Vec3{0, chest, 0} - eye;
     const float d = length(to);
     if (d < 0.01f) return true;
-    for (const RayHit& hit : s.physics().raycast_all(eye, to / d, d + 0.5f)) {
+    s.physics().raycast_all(eye, to / d, d + 0.5f, hits);
+    for (const RayHit& hit : hits) {
         const SceneObject* o = hit.object;
         if (o && o->tag == "Player") continue;
         for (; o; o = o->parent())
@@ -134,19 +137,27 @@ bool parse_count_pair(const std::string& text, int& first, int& second) {
     return parse_int(all.substr(0, slash), first) && parse_int(all.substr(slash + 1), second);
 }
 
-BotView Bot::read_view() const {
-    BotView v;
+const BotView& Bot::read_view() {
+    BotView& v = view_;
+    for (std::vector<Vec3>* list : {&v.zombies, &v.barrels, &v.obstacles, &v.live_grenades,
+                                    &v.ammo_boxes, &v.medkits, &v.grenade_boxes})
+        list->clear();
+    for (std::vector<bool>* list : {&v.big, &v.in_sight, &v.rager, &v.armed}) list->clear();
     v.eye = c_.camera->position();
     v.look = c_.camera->forward();
     int hp = 0;
     v.hp = parse_int(c_.hp->text, hp) ? static_cast<float>(hp) : 0;
     v.stamina = c_.stamina->fill_amount;
     v.hunger = c_.hunger->fill_amount;
+    v.mag = v.reserve = 0;
     v.gun = parse_count_pair(c_.ammo->text, v.mag, v.reserve);
     int capacity = 0;
+    v.grenades = 0;
     if (!parse_count_pair(c_.grenades->text, v.grenades, capacity)) v.grenades = 0;
-    std::vector<SceneObject*> enemies = scene_->find_with_tag("enemy");
-    for (SceneObject* p : scene_->find_with_tag("police")) enemies.push_back(p);
+    std::vector<SceneObject*>& enemies = enemies_;
+    scene_->find_with_tag("enemy", enemies);
+    scene_->find_with_tag("police", others_);
+    enemies.insert(enemies.end(), others_.begin(), others_.end());
     for (SceneObject* z : enemies) {
         if (!alive(z)) continue;
         v.zombies.push_back(z->position());
@@ -159,9 +170,10 @@ BotView Bot::read_view() const {
         const bool big = !armed && figure && (figure->height > 1.95f || !common);
         v.big.push_back(big);
         v.rager.push_back(figure && figure->mesh == "foxy");
-        v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f));
+        v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f, hits_));
     }
-    for (SceneObject* b : scene_->find_with_tag("object_atk")) {
+    scene_->find_with_tag("object_atk", others_);
+    for (SceneObject* b : others_) {
         const SceneObject* parent = b->parent();
         if (b->active_in_hierarchy() && !(parent && parent->tag == "object_atk"))
             v.barrels.push_back(b->position());

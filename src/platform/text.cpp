@@ -10,6 +10,14 @@ std::string label(int value) {
     return std::to_string(value);
 }
 
+void set_label(std::string& out, std::string_view before, int value, std::string_view after) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.assign(before);
+    out.append(buf, res.ptr);
+    out.append(after);
+}
+
 std::string label(float value) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value);

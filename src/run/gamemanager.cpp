@@ -210,12 +210,12 @@ void gamemanager::show_relax() {
     }
     if (text_notifi) text_notifi->set_active(true);
     if (notice)
-        notice->text = "Ngày tiếp theo sẽ bắt đầu trong: " + label(trunc_to_int(curr_time_relax));
+        set_label(notice->text, "Ngày tiếp theo sẽ bắt đầu trong: ", trunc_to_int(curr_time_relax));
     spawn_re* re = spawn_re::instance;
     if (text_weapon_case) {
         if (re && exists(re->b)) {
-            text_weapon_case->text =
-                "Hòm tiếp tế cách bạn: " + label(trunc_to_int(re->dis_weapoon_case)) + "m";
+            set_label(text_weapon_case->text,
+                      "Hòm tiếp tế cách bạn: ", trunc_to_int(re->dis_weapoon_case), "m");
         } else {
             text_weapon_case->text.clear();
         }
@@ -232,7 +232,7 @@ void gamemanager::show_text_weapon() {
 }
 
 void gamemanager::show_wave() {
-    if (text_wave) text_wave->text = "Ngày " + label(numb_wave);
+    if (text_wave) set_label(text_wave->text, "Ngày ", numb_wave);
 }
 
 void gamemanager::check_relax_wave() {

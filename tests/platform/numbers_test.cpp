@@ -76,6 +76,20 @@ TEST(Numbers, LabelsUsePlainIntegersAndShortestFloats) {
     EXPECT_EQ(label(1.5f * 25.0f), "37.5");
 }
 
+// A label rewritten in place reads as the one built anew, whatever it held before, and keeps its
+// room when the new text fits.
+TEST(Numbers, LabelsRewrittenInPlaceMatchNewOnes) {
+    std::string text = "an older text, longer than any of the labels written over it below";
+    const char* const room = text.data();
+    for (int v : {0, 7, -3, 57, 2147483647, -2147483647 - 1}) {
+        set_label(text, "Ngày ", v);
+        EXPECT_EQ(text, "Ngày " + label(v));
+        set_label(text, "Hòm tiếp tế cách bạn: ", v, "m");
+        EXPECT_EQ(text, "Hòm tiếp tế cách bạn: " + label(v) + "m");
+    }
+    EXPECT_EQ(text.data(), room);
+}
+
 TEST(Numbers, TruncationGoesTowardZeroAndSaturates) {
     EXPECT_EQ(trunc_to_int(7.9f), 7);
     EXPECT_EQ(trunc_to_int(-7.9f), -7);
