@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services.h"
 #include "player/Player.h"
+#include "weapons/effect_pool.h"
 
 namespace zd {
 
@@ -27,7 +28,7 @@ void bullet::on_trigger_enter(const Contact& c) {
         debug_log("HIT");
         if (Player* p = c.other->get<Player>()) p->takedmg(dmg);
     }
-    current_scene().destroy(&object());
+    put_away(object());
 }
 
 }  // namespace zd

@@ -1,5 +1,5 @@
-// A police bullet: any contact of its trigger volume ends it; a contact with the player first
-// hurts the player by `dmg`.
+// A police bullet: any contact of its trigger volume ends it (back to its pool); a contact with
+// the player first hurts the player by `dmg`.
 #pragma once
 
 #include "platform/scene/behaviour.h"

@@ -6,6 +6,7 @@
 #include "platform/scene/fields.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
+#include "weapons/effect_pool.h"
 
 namespace zd {
 
@@ -36,17 +37,16 @@ void weapon::calratefire() {
 }
 
 // The shot goes along the gun's own facing: police turn about the vertical axis only, so shots
-// are level rather than aimed up or down.
+// are level rather than aimed up or down. The bullet flies for 1.5 s at most and the flash shows
+// for half a second, both reused from the scene's pools.
 void weapon::create_bullet() {
     Scene& s = current_scene();
-    SceneObject* shot = s.instantiate(bullet, posfire);
-    SceneObject* flash = s.instantiate(fire_light, posfire, Quat::euler(180, 0, 0));
+    SceneObject* shot = show_pooled(s, bullet, posfire, Quat{}, 1.5f);
+    show_pooled(s, fire_light, posfire, Quat::euler(180, 0, 0), 0.5f);
     if (enemy_sound* voice = exists(holder) ? holder->get<enemy_sound>() : nullptr)
         voice->sound_fire();
     if (RigidBody* body = shot ? shot->get<RigidBody>() : nullptr)
         body->set_velocity(object().forward() * bullet_speed);
-    s.destroy(flash, 0.5f);
-    s.destroy(shot, 1.5f);
 }
 
 }  // namespace zd

@@ -10,6 +10,7 @@
 #include "player/Player.h"
 #include "run/endgame.h"
 #include "run/gamemanager.h"
+#include "weapons/effect_pool.h"
 
 namespace zd {
 
@@ -73,8 +74,7 @@ void Player::takedmg(int dmg) {
     curr_hp -= dmg_take * static_cast<float>(dmg);
     if (partical_bool && exists(pos_blood)) {
         Scene& scene = object().scene();
-        if (SceneObject* blood = scene.instantiate(partical_bool, pos_blood->position(), Quat{}))
-            scene.destroy(blood, 0.7f);
+        show_pooled(scene, partical_bool, pos_blood->position(), Quat{}, 0.7f);
     }
 }
 

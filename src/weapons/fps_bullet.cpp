@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "progress/prefs_keys.h"
 #include "progress/stored_ranges.h"
+#include "weapons/effect_pool.h"
 #include "weapons/targets.h"
 
 namespace zd {
@@ -70,8 +71,7 @@ void fps_bullet::check_blood() {
     debug_log("qua2");
     Vec3 angles{static_cast<float>(rng().range(0, 360)), static_cast<float>(rng().range(0, 360)),
                 static_cast<float>(rng().range(0, 360))};
-    if (SceneObject* fx = scene.instantiate(*effect, hit.point, Quat::euler(angles)))
-        scene.destroy(fx, 1);
+    show_pooled(scene, *effect, hit.point, Quat::euler(angles), 1);
 }
 
 void fps_bullet::check_hit_time() {

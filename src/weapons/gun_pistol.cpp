@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "player/Player.h"
 #include "player/mobile_control.h"
+#include "weapons/effect_pool.h"
 #include "weapons/pooling_gun_pistol.h"
 
 namespace zd {
@@ -136,7 +137,7 @@ void gun_pistol::trigger() {
     p.rate_recoil_x += curr_rate_recoil;
 
     Scene& scene = object().scene();
-    b = partical ? scene.instantiate(partical, object().position(), object().rotation()) : nullptr;
+    b = show_pooled(scene, partical, object().position(), object().rotation(), 0.5f);
     if (ani) ani->set_trigger("isfire");
 
     for (SceneObject* muzzle : gun) {
@@ -149,12 +150,9 @@ void gun_pistol::trigger() {
         if (auto* body = a->get<RigidBody>()) body->set_velocity(vec * speed_bullet);
     }
 
-    if (exists(b)) {
-        if (exists(pos_gun)) {
-            b->set_position(pos_gun->position());
-            b->set_rotation(pos_gun->rotation());
-        }
-        scene.destroy(b, 0.5f);
+    if (exists(b) && exists(pos_gun)) {
+        b->set_position(pos_gun->position());
+        b->set_rotation(pos_gun->rotation());
     }
 
     curr_ammo -= 1;  // one cartridge per shot, whatever the number of muzzle points

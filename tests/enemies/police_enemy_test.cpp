@@ -127,7 +127,9 @@ TEST(PoliceEnemy, BulletEndsAtItsFirstContactAndOnlyThePlayerIsHurt) {
         EXPECT_EQ(shots(w), 1) << c.name;
         EXPECT_FLOAT_EQ(w.player->curr_hp, c.hurt ? 93 : 100) << c.name;
         EXPECT_EQ(w.engine.log.count("HIT"), c.hurt ? 1 : 0) << c.name;
-        EXPECT_TRUE(w.s->find_behaviours<bullet>().empty()) << c.name;
+        // Ended: back at rest in its pool.
+        for (bullet* b : w.s->find_behaviours<bullet>())
+            EXPECT_FALSE(b->object().active_in_hierarchy()) << c.name;
     }
 }
 

@@ -43,15 +43,20 @@ TEST(PlayerVitals, DamageIsScaledFlashesSoundsAndBleeds) {
     EXPECT_FLOAT_EQ(r.p->curr_hp, 62.5f);
     EXPECT_EQ(r.hud_anim->fired("is_get_hit"), 1);
     EXPECT_EQ(r.plays("zombie_hit_1"), 1);
-    ASSERT_EQ(r.s->object_count(), objects + 1);
+    // The blood and, at the first effect of the scene, the object holding its pools.
+    ASSERT_EQ(r.s->object_count(), objects + 2);
     SceneObject* blood = r.s->find("blood");
     ASSERT_NE(blood, nullptr);
     EXPECT_FLOAT_EQ(blood->position().y, r.pos_blood->position().y);
     r.frame();
     EXPECT_EQ(r.text_hp->text, "62");  // truncated
     EXPECT_FLOAT_EQ(r.hp_image->fill_amount, 0.625f);
-    r.frames(40);  // the blood effect goes 0.7 s after the hit
-    EXPECT_TRUE(blood->destroyed());
+    r.frames(40);  // the blood effect goes 0.7 s after the hit, back to its pool
+    EXPECT_FALSE(blood->active_in_hierarchy());
+    // The next hit bleeds the same blood again.
+    r.p->takedmg(1);
+    EXPECT_EQ(r.s->object_count(), objects + 2);
+    EXPECT_TRUE(blood->active_in_hierarchy());
 }
 
 TEST(PlayerVitals, InvincibleIgnoresEveryHit) {

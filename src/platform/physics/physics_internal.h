@@ -49,6 +49,10 @@ constexpr float kContactOffset = 0.01f;
 // What a Bullet collision object stands for (its user index; the user pointer is the Internal).
 enum BulletKind : int { kStandaloneCollider = 1, kBodyObject = 2 };
 
+// Whether Bullet's allocations go through the recycling allocator of bullet_memory.cpp (set
+// before main; the world asks, which also keeps that file linked in).
+bool bullet_memory_installed();
+
 // The builder's view of a collider's size in the world, with its object's scale applied.
 std::unique_ptr<btCollisionShape> make_shape(const Collider& c, Vec3 scale);
 Vec3 scaled_center(const Collider& c, Vec3 scale);

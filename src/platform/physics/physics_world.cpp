@@ -8,6 +8,7 @@
 namespace zd {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    (void)bullet_memory_installed();
     std::fill(std::begin(layer_masks), std::end(layer_masks), ~0u);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // The same reach for every shape: small ones (bullets) would otherwise drop points early.

@@ -1,0 +1,79 @@
+#include "weapons/effect_pool.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/scene/scene.h"
+#include "platform/services.h"
+
+namespace zd {
+
+namespace {
+
+// As the scene's delayed destruction: a tenth of a millisecond of slack absorbs the float sum
+// of frame times.
+constexpr float kDueSlack = 1e-4f;
+
+// The scene's pools, one per template, on an object of their own (an active one: a behaviour on
+// an inactive object would wait at every frame's creations for its awakening).
+class PoolKeeper : public Behaviour {
+  public:
+    const char* type_name() const override { return "PoolKeeper"; }
+    struct Pool {
+        const void* key;  // the template's recipe
+        std::vector<SceneObject*> copies;
+    };
+    std::vector<Pool> pools;
+
+    std::vector<SceneObject*>& of(const ObjectTemplate& t) {
+        for (Pool& p : pools)
+            if (p.key == t.build.get()) return p.copies;
+        pools.push_back({t.build.get(), {}});
+        return pools.back().copies;
+    }
+};
+
+PoolKeeper& keeper(Scene& s) {
+    if (PoolKeeper* k = s.find_behaviour<PoolKeeper>()) return *k;
+    return s.create("pooled copies").add<PoolKeeper>();
+}
+
+}  // namespace
+
+void PooledCopy::update() {
+    if (time_since_start() + kDueSlack >= due) object().set_active(false);
+}
+
+SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat rotation,
+                         float seconds) {
+    if (!t) return nullptr;
+    const float due = time_since_start() + seconds;
+    std::vector<SceneObject*>& copies = keeper(s).of(t);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SceneObject* o = copies[i];
+        if (!exists(o)) {  // destroyed by something else: forgotten
+            copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i--));
+            continue;
+        }
+        if (o->active_self()) continue;
+        o->get<PooledCopy>()->due = due;
+        o->set_position(position);
+        o->set_rotation(rotation);
+        o->set_active(true);
+        return o;
+    }
+    SceneObject* o = s.instantiate(t, position, rotation);
+    if (!o) return nullptr;
+    o->add<PooledCopy>().due = due;
+    copies.push_back(o);
+    return o;
+}
+
+void put_away(SceneObject& o) {
+    if (o.get<PooledCopy>())
+        o.set_active(false);
+    else
+        o.scene().destroy(&o);
+}
+
+}  // namespace zd

@@ -1,0 +1,34 @@
+// Reused copies of templates for what the game shows again and again for a short while (muzzle
+// flashes, police bullets, blood, sparks): a copy is shown for its time, then rests inactive
+// until it is taken again, so a shot or a wound makes no new object once the scene's pool of
+// that template has grown to the most copies out at once.
+#pragma once
+
+#include "platform/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object_template.h"
+
+namespace zd {
+
+class Scene;
+class SceneObject;
+
+// A copy of `t` shown at the pose for `seconds` of scaled time, from the scene's pool of that
+// template: a resting copy when there is one, otherwise a new one. Null for an empty template.
+// The copy goes back to rest in the frame a delayed destruction of it would have come.
+SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat rotation,
+                         float seconds);
+
+// Puts a pooled copy back to rest at once (a bullet that hit something); any other object is
+// destroyed.
+void put_away(SceneObject& o);
+
+// On each pooled copy: puts its object back to rest when its time is up.
+class PooledCopy : public Behaviour {
+  public:
+    const char* type_name() const override { return "PooledCopy"; }
+    void update() override;
+    float due = 0;  // the scaled time at which the copy goes back to rest
+};
+
+}  // namespace zd

@@ -1,0 +1,96 @@
+// The scene's pools of short-lived copies (flashes, police bullets, blood): a copy shows at its
+// pose for its time and rests after it in the frame a delayed destruction would have come; a
+// resting copy is shown again instead of a new one; copies out at once each get their own;
+// putting away; copies destroyed by something else are forgotten.
+#include "weapons/effect_pool.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/services.h"
+
+namespace zd::test {
+namespace {
+
+class EffectPoolTest : public ::testing::Test {
+  protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02f);
+    }
+    Engine engine;
+    Scene& scene = engine.start_empty_scene("effects");
+    // A flash with a glow below it, and a spark of its own template.
+    ObjectTemplate flash{"flash", [](SceneObject& root) { root.scene().create("glow", &root); }};
+    ObjectTemplate spark{"spark", [](SceneObject&) {}};
+};
+
+TEST_F(EffectPoolTest, CopyRestsInTheFrameADelayedDestructionWouldCome) {
+    frames(1);
+    SceneObject* shown = show_pooled(scene, flash, {1, 2, 3}, Quat::euler(0, 90, 0), 0.5f);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->active_in_hierarchy());
+    EXPECT_FLOAT_EQ(shown->position().z, 3);
+    SceneObject* destroyed = scene.instantiate(flash, {}, {});
+    scene.destroy(destroyed, 0.5f);
+    for (int i = 0; i < 40 && !destroyed->destroyed(); ++i) {
+        EXPECT_TRUE(shown->active_self()) << "frame " << i;
+        frames(1);
+    }
+    ASSERT_TRUE(destroyed->destroyed());
+    EXPECT_FALSE(shown->active_self());
+    EXPECT_FALSE(shown->destroyed());
+}
+
+TEST_F(EffectPoolTest, RestingCopyIsShownAgainAndCopiesOutAtOnceAreApart) {
+    frames(1);
+    SceneObject* a = show_pooled(scene, flash, {0, 0, 0}, {}, 0.1f);
+    SceneObject* b = show_pooled(scene, flash, {5, 0, 0}, {}, 0.1f);
+    SceneObject* other = show_pooled(scene, spark, {0, 0, 0}, {}, 0.1f);
+    ASSERT_NE(a, b);
+    ASSERT_NE(a, other);
+    ASSERT_NE(b, other);
+    frames(10);
+    ASSERT_FALSE(a->active_self());
+    ASSERT_FALSE(b->active_self());
+    const size_t objects = scene.object_count();
+    SceneObject* again = show_pooled(scene, flash, {7, 8, 9}, {}, 0.1f);
+    EXPECT_TRUE(again == a || again == b);
+    EXPECT_TRUE(again->active_in_hierarchy());
+    EXPECT_FLOAT_EQ(again->position().x, 7);
+    EXPECT_TRUE(again->find_child("glow")->active_in_hierarchy()) << "its children show with it";
+    EXPECT_EQ(scene.object_count(), objects);
+    // Shown again, it lasts its new time, not what was left of the old one.
+    frames(3);
+    EXPECT_TRUE(again->active_self());
+    frames(5);
+    EXPECT_FALSE(again->active_self());
+}
+
+TEST_F(EffectPoolTest, PutAwayRestsAPooledCopyAndDestroysAnyOtherObject) {
+    frames(1);
+    SceneObject* shown = show_pooled(scene, spark, {}, {}, 10);
+    put_away(*shown);
+    EXPECT_FALSE(shown->active_self());
+    EXPECT_FALSE(shown->destroyed());
+    EXPECT_EQ(show_pooled(scene, spark, {}, {}, 10), shown);
+    SceneObject& plain = scene.create("plain");
+    put_away(plain);
+    EXPECT_TRUE(plain.destroyed());
+}
+
+TEST_F(EffectPoolTest, CopyDestroyedBySomethingElseIsReplaced) {
+    frames(1);
+    SceneObject* shown = show_pooled(scene, spark, {}, {}, 0.02f);
+    frames(3);
+    ASSERT_FALSE(shown->active_self());
+    scene.destroy(shown);
+    SceneObject* next = show_pooled(scene, spark, {}, {}, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, shown);
+    EXPECT_TRUE(next->active_in_hierarchy());
+    EXPECT_EQ(show_pooled(scene, ObjectTemplate{}, {}, {}, 1), nullptr);
+}
+
+}  // namespace
+}  // namespace zd::test
