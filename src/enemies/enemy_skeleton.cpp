@@ -125,9 +125,11 @@ void enemy_skeleton::cal_walk() {
     if (ani) ani->set_bool("iswalk", iswalk);
 }
 
+// A hidden bar is not turned: every caller shows or hides it first, and one shown again is turned
+// before it is drawn.
 void enemy_skeleton::face_hp_bar() {
     if (Target) vec_look = Target->position();
-    if (hp_object) hp_object->look_at(vec_look);
+    if (hp_object && hp_object->active_in_hierarchy()) hp_object->look_at(vec_look);
     if (img_hpbar) {
         const float ratio = enemy_hp_curr / enemy_hp_max;
         img_hpbar->fill_amount = ratio;

@@ -215,7 +215,8 @@ void Menu_manager::town_map() {
 }
 void Menu_manager::show_text_pos() {
     if (text_pos)
-        text_pos->text = "Vị trí xuất hiện:" + label(gamemanager::number_location_spawn_point + 1);
+        set_label(text_pos->text,
+                  "Vị trí xuất hiện:", gamemanager::number_location_spawn_point + 1);
 }
 void Menu_manager::up_stat() {
     show_when(panel_up_stat, is_up_stat);
@@ -227,9 +228,9 @@ void Menu_manager::setting() {
     show_when(panel_setting, is_setting);
 }
 void Menu_manager::show_text_kill() {
-    if (text_kill) text_kill->text = "zombie đã tiệu diệt:" + label(total_kill);
-    if (text_boss_kill) text_boss_kill->text = "zombie đặc biệt đã tiệu diệt:" + label(boss_kill);
-    if (text_maxday) text_maxday->text = "Số ngày sống sót lâu nhất:" + label(maxday);
+    if (text_kill) set_label(text_kill->text, "zombie đã tiệu diệt:", total_kill);
+    if (text_boss_kill) set_label(text_boss_kill->text, "zombie đặc biệt đã tiệu diệt:", boss_kill);
+    if (text_maxday) set_label(text_maxday->text, "Số ngày sống sót lâu nhất:", maxday);
 }
 void Menu_manager::tutorial() {
     show_when(panel_tutorial, is_tutorial);

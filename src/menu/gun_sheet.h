@@ -20,6 +20,7 @@ struct GunStats {
     float min_rate_recoil_x = 0;
     float max_rate_recoil_x = 0;
     float rate_aim = 0;
+    bool operator==(const GunStats&) const = default;
 };
 
 // The damage a bullet gains from the upgrade level (percent), as the bullet itself computes it.

@@ -79,7 +79,15 @@ void shop::show_sheet() {
     st.min_rate_recoil_x = g->min_rate_recoil_x;
     st.max_rate_recoil_x = g->max_rate_recoil_x;
     st.rate_aim = g->rate_aim;
-    text_gun->text = gun_sheet(st, prefs_keys::read_progress(prefs(), keys::dmg_bullet));
+    const int bonus = prefs_keys::read_progress(prefs(), keys::dmg_bullet);
+    // Written again only when something on it changed (or something else wrote over it).
+    if (sheet_shown_ && st == sheet_stats_ && bonus == sheet_bonus_ && text_gun->text == sheet_)
+        return;
+    sheet_ = gun_sheet(st, bonus);
+    text_gun->text = sheet_;
+    sheet_shown_ = true;
+    sheet_stats_ = st;
+    sheet_bonus_ = bonus;
 }
 
 // Buying is priced against the stored money; a purchase it cannot cover does nothing.

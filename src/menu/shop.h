@@ -3,6 +3,9 @@
 // slot's key, which the loadout turns into the gun when a run starts.
 #pragma once
 
+#include <string>
+
+#include "menu/gun_sheet.h"
 #include "platform/scene/behaviour.h"
 
 namespace zd {
@@ -42,6 +45,11 @@ class shop : public Behaviour {
     bool bullet_ok_ = false;
     float bullet_dmg_ = 0;
     int bullet_hits_ = 0;
+    // The sheet as last written, and what it was written from.
+    std::string sheet_;
+    bool sheet_shown_ = false;
+    GunStats sheet_stats_;
+    int sheet_bonus_ = 0;
 };
 
 }  // namespace zd

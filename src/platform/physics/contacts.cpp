@@ -124,16 +124,22 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
     }
     // The first of the deepest points of a pair wins, as points come in Bullet's order (a plain
     // sort on the point's place in that order too: a stable sort would want a buffer each step).
-    std::sort(now.begin(), now.end(), [](const ContactPair& x, const ContactPair& y) {
-        if (key_less(x, y) || key_less(y, x)) return key_less(x, y);
+    // The sort moves small keys, not whole points; the points are gathered in the keys' order.
+    std::vector<PointKey>& keys = touching_keys;
+    keys.clear();
+    for (const ContactPair& p : now) keys.push_back({p.id_a, p.id_b, p.depth, p.order});
+    std::sort(keys.begin(), keys.end(), [](const PointKey& x, const PointKey& y) {
+        if (x.id_a != y.id_a) return x.id_a < y.id_a;
+        if (x.id_b != y.id_b) return x.id_b < y.id_b;
         if (x.depth != y.depth) return x.depth < y.depth;
         return x.order < y.order;
     });
-    now.erase(std::unique(now.begin(), now.end(),
-                          [](const ContactPair& x, const ContactPair& y) {
-                              return !key_less(x, y) && !key_less(y, x);
-                          }),
-              now.end());
+    std::vector<ContactPair>& sorted = touching_sorted;
+    sorted.clear();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (i == 0 || keys[i].id_a != keys[i - 1].id_a || keys[i].id_b != keys[i - 1].id_b)
+            sorted.push_back(now[keys[i].order]);
+    now.swap(sorted);
 
     // What continuous bodies crossed on the way counts as touching for this one step.
     std::vector<ContactPair>& swept = touching_swept;

@@ -156,6 +156,14 @@ struct SweepCrossing {
     uint32_t order;  // the place in Bullet's report order
 };
 
+// What the step's sort of touching points looks at: the pair's key, the depth and the point's
+// place in Bullet's order (its index in the step's list of points).
+struct PointKey {
+    uint64_t id_a, id_b;
+    float depth;
+    uint32_t order;
+};
+
 struct ContactEvent {
     ContactPhase phase;
     ContactPair pair;
@@ -189,7 +197,8 @@ struct PhysicsWorld::Impl {
     RigidBody* writing = nullptr;    // the body whose pose write_back() is setting
     std::vector<ContactPair> pairs;  // touching (or crossed) in the last step, by key
     // The step's touching points and pairs, kept between steps so that their room is reused.
-    std::vector<ContactPair> touching_now, touching_all, touching_swept;
+    std::vector<ContactPair> touching_now, touching_all, touching_swept, touching_sorted;
+    std::vector<PointKey> touching_keys;
     std::vector<ContactEvent> contact_events;
     std::vector<SweepCrossing> sweep_hits;  // continuous.cpp: what one sweep crossed (scratch)
     std::vector<RayQueryHit> ray_hits;      // queries.cpp: what raycast_all found (scratch)
