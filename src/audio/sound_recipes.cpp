@@ -488,6 +488,57 @@ Canvas heli(Take& t) {
     return c;
 }
 
+// The supply helicopter passing over the drop, as the case's fly-over draws it (90 m off at the
+// start, 14 m up, over the drop at 3.5 s, gone at 9 s): heard coming from far off, loudest as it
+// crosses, then going away; the blades' beat and the engine's whine a little higher while it
+// comes and lower once it has passed.
+Canvas flyover(Take& t) {
+    Rng& r = t.rng;
+    constexpr float kSeconds = 9, kArrive = 3.5f, kHeight = 14, kDistance = 90;
+    const float p = t.vary(0.25f), blades = 11 * r.spread(0.12f);
+    Canvas c(kSeconds);
+    // Metres off: the flight is cubed about its arrival, so it slows down over the drop.
+    auto range = [&](float s) {
+        const float u =
+            std::clamp((s - kArrive) / (s < kArrive ? kArrive : kSeconds - kArrive), -1.0f, 1.0f);
+        const float along = kDistance * u * u * u;
+        return std::sqrt(kHeight * kHeight + along * along);
+    };
+    auto gain = [&](float s) {
+        const float in = std::clamp(s / 0.6f, 0.0f, 1.0f),
+                    out = std::clamp((kSeconds - s) / 1.2f, 0.0f, 1.0f);
+        // Fainter with distance than the spreading alone makes it: the air and the ground take
+        // the rest.
+        return std::pow(kHeight / range(s), 1.5f) * in * out;
+    };
+    // The pitch heard: up while the distance shrinks, down while it grows (half the true shift,
+    // which would sound like a siren at the speed it comes in).
+    auto pitch = [&](float s) {
+        const float closing = (range(s) - range(s + 0.01f)) / 0.01f;
+        return 343.0f / (343.0f - 0.5f * std::clamp(closing, -150.0f, 150.0f));
+    };
+    int k = 0;
+    for (float at = 0.02f; at < kSeconds - 0.1f; ++k) {
+        const float d = pitch(at), g = gain(at), beat = k % 2 ? 0.75f : 1.0f;
+        add_noise(c, at, 0.08f, r, Biquad::lowpass(700 * p * d), 0.004f, 0.022f, g * beat);
+        add_tone(c, at, 0.08f, 90 * p * d, 70 * p * d, 0.03f, 0.002f, 0.025f, 0.6f * g * beat);
+        at += 1 / (blades * d);
+    }
+    Biquad wash = Biquad::lowpass(1500 * p);
+    double low = 0, high = 0;  // the whine's two partials, in cycles
+    const float whine = 820 * p * r.spread(0.1f);
+    for (int j = 0; j < c.size(); ++j) {
+        const float s = static_cast<float>(j) / kRate, g = gain(s), hz = whine * pitch(s);
+        low += hz / kRate, high += 2.5 * hz / kRate;
+        low -= std::floor(low), high -= std::floor(high);
+        c.s[static_cast<std::size_t>(j)] +=
+            g *
+            (0.06f * std::sin(kTwoPi * static_cast<float>(low)) +
+             0.03f * std::sin(kTwoPi * static_cast<float>(high)) + 0.25f * wash.run(r.bipolar()));
+    }
+    return c;
+}
+
 Canvas music(Take& t) {
     Rng& r = t.rng;
     const float beat = 60.0f / r.range(80, 94);
@@ -852,6 +903,7 @@ const std::vector<Family>& game_families() {
          true},
         {"throw", throw_grenade, 0.6f, false, {}},
         {"heli", heli, 0.75f, true, {}},
+        {"flyover", flyover, 0.75f, false, {"heli"}},
         {"music", music, 0.55f, true, {}},
         {"ambience", ambience, 0.6f, true, {"town", "island", "training"}},
         {"radio", radio, 0.7f, false, {"newwave", "heli", "spotted", "die", "boss"}},

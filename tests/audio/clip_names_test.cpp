@@ -97,7 +97,7 @@ TEST(ClipNames, EveryClipTheContentNamesResolves) {
     }
     // The walk found the game's cues (guns, zombies, radio, music), not an empty list.
     EXPECT_GT(distinct.size(), 60u);
-    for (std::string cue : {"intro_theme", "music_rest", "shot_ak47", "heli_rotor", "click"})
+    for (std::string cue : {"intro_theme", "music_rest", "shot_ak47", "flyover_heli", "click"})
         EXPECT_TRUE(distinct.count(cue)) << cue;
 }
 

@@ -136,6 +136,7 @@ TEST(GameSounds, TheGameCuesAllHaveARecipe) {
                                            "explosion_piggy",
                                            "throw",
                                            "heli",
+                                           "flyover_heli",
                                            "music",
                                            "radio_newwave",
                                            "radio_heli",
@@ -180,7 +181,12 @@ TEST(GameSounds, EveryClipIsAudibleBoundedAndSensiblyLong) {
         EXPECT_GT(f.peak, 0.3f);
         for (float v : c.samples) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f) << v;
         EXPECT_GE(f.seconds, 0.05f);
-        EXPECT_LE(f.seconds, family_of(name) == "ambience" ? 30.0f : c.loopable ? 6.2f : 4.0f);
+        // An ambience's bed runs long, and a fly-over lasts the flight it goes with.
+        const std::string family = family_of(name);
+        EXPECT_LE(f.seconds, family == "ambience"  ? 30.0f
+                             : family == "flyover" ? 9.5f
+                             : c.loopable          ? 6.2f
+                                                   : 4.0f);
     }
 }
 
@@ -254,6 +260,29 @@ TEST(GameSounds, FamiliesDifferFromEachOther) {
     for (std::size_t i = 0; i < families.size(); ++i)
         for (std::size_t j = i + 1; j < families.size(); ++j)
             EXPECT_TRUE(differ_clearly(families[i], families[j]));
+}
+
+// The supply helicopter's cue follows the flight the case's fly-over draws: heard coming, loudest
+// as it crosses over the drop at 3.5 s, going away and gone by 9 s; a little higher in pitch
+// while it comes than once it has passed.
+TEST(GameSounds, TheHelicopterComesPassesOverAndGoes) {
+    const PcmClip& c = clip("flyover_heli");
+    auto window = [&](float from, float to) {
+        PcmClip w;
+        w.sample_rate = c.sample_rate;
+        const auto a = static_cast<std::size_t>(from * c.sample_rate);
+        const auto b = std::min(c.samples.size(), static_cast<std::size_t>(to * c.sample_rate));
+        w.samples.assign(c.samples.begin() + static_cast<std::ptrdiff_t>(a),
+                         c.samples.begin() + static_cast<std::ptrdiff_t>(b));
+        return measure(w);
+    };
+    const Features coming = window(0.8f, 1.6f), over = window(3.1f, 3.9f),
+                   going = window(7.0f, 7.8f);
+    EXPECT_NEAR(measure(c).seconds, 9.0f, 0.05f);
+    EXPECT_GT(over.rms, coming.rms * 1.5f) << "louder over the drop than on its way in";
+    EXPECT_GT(over.rms, going.rms * 2.0f) << "and than going away";
+    EXPECT_LT(measure(c).centre, 4.5f) << "the loudness sits round the crossing";
+    EXPECT_GT(coming.crossings, going.crossings * 1.03f) << "higher coming than going";
 }
 
 }  // namespace

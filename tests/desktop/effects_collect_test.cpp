@@ -3,6 +3,8 @@
 // the sprite pool is allocated once however many effects, and a blast shakes a near view only.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/desktop/scene_collect.h"
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
@@ -188,6 +190,26 @@ TEST_F(DesktopEffects, AnArrivalIsOnlyDrawnFlyingAndDropping) {
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(body.position(), (Vec3{3, 0, 10}));
     EXPECT_EQ(frame.enemies.size(), 1u);
+}
+
+// The supply helicopter comes from its whole distance off and goes as far, however unevenly its
+// flight's time is split about the arrival (the game's is 3.5 s coming and 5.5 s going).
+TEST_F(DesktopEffects, AFlyOverComesAndGoesItsWholeDistance) {
+    SceneObject& heli = scene->create("heli");
+    heli.add<MeshRenderer>().shape = MeshShape::Sphere;
+    auto& fly = heli.add<FlyOver>();
+    fly.seconds = 9, fly.arrive = 3.5f, fly.height = 14, fly.distance = 90;
+    auto off = [&] {
+        const auto& s = frame.instances[static_cast<size_t>(gfx::UnitMesh::Sphere)];
+        EXPECT_EQ(s.size(), 1u);
+        return s.empty() ? 0.0f : std::hypot(s[0].model.at(0, 3), s[0].model.at(2, 3));
+    };
+    collect(1.0f / 60);
+    EXPECT_NEAR(off(), 90, 1) << "at the start";
+    for (int i = 0; i < 35; ++i) collect(0.1f);  // 3.5 s
+    EXPECT_NEAR(off(), 0, 0.5f) << "over its place";
+    for (int i = 0; i < 54; ++i) collect(0.1f);  // 8.9 s
+    EXPECT_GT(off(), 80) << "near the end";
 }
 
 // Debris comes to rest on what lies under it, asked of the physics once when the blast shows:

@@ -84,8 +84,9 @@ Vec3 SceneCollector::arrival_offset(const SceneObject& o, float dt, bool& shown)
         f->age = f->seen == 0 || f->seen + 1 != frame_ ? 0 : f->age + dt;
         f->seen = frame_;
         if (f->age >= f->seconds) shown = false;
-        // -1 .. 1 through the flight, 0 over its place; cubed, it slows down over the drop.
-        const float span = std::max(f->arrive, f->seconds - f->arrive);
+        // -1 .. 1 through the flight (`distance` off at its start and its end), 0 over its
+        // place; cubed, it slows down over the drop.
+        const float span = f->age < f->arrive ? f->arrive : f->seconds - f->arrive;
         const float u = std::clamp((f->age - f->arrive) / std::max(span, 0.01f), -1.0f, 1.0f);
         off = off + o.forward() * (f->distance * u * u * u) + Vec3{0, f->height, 0};
     }
