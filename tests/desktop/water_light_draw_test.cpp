@@ -121,6 +121,28 @@ TEST_F(DesktopWaterLight, TheSeaMovesBreaksOnItsShoreAndMirrorsTheMoon) {
     for (const Case& c : cases) EXPECT_GT(at(b, c.brighter), at(b, c.darker) + c.by) << c.what;
 }
 
+// Through the night's fog the sea far off keeps a little of its own colour, as glowing things
+// do, so the water shows at the horizon from the middle of an island instead of fading into it.
+TEST_F(DesktopWaterLight, TheFarSeaShowsThroughTheFog) {
+    engine.render.fog_density = 0.05f;
+    engine.render.fog_color = {0.06f, 0.09f, 0.12f, 1};
+    moon({50, 30, 0});
+    sea(8);
+    scene->find("sea")->get<MeshRenderer>()->material.emissive = 0.25f;
+    cam->set_position({0, 1.7f, -10});
+    cam->set_rotation(Quat::euler(2, 180, 0));  // looking out to sea, away from the island
+    const Image img = shoot(2);
+    Vec2 px;
+    ASSERT_TRUE(project_to_window(session->frame_scene().view_proj, {0, -0.1f, -50},
+                                  static_cast<float>(img.width), static_cast<float>(img.height),
+                                  px));
+    const uint32_t c = img.rgb(static_cast<int>(px.x), static_cast<int>(px.y));
+    const int g = static_cast<int>((c >> 8) & 255), r = static_cast<int>(c >> 16);
+    // The fog alone shows as about (39, 51, 62) after the display's gamma.
+    EXPECT_GT(g, 60) << "the sea 40 m off is lost in the fog";
+    EXPECT_GT(g, r + 15) << "and is not teal";
+}
+
 TEST_F(DesktopWaterLight, EveryLampOfALongRowLightsTheGroundUnderIt) {
     SceneObject& ground = scene->create("ground");
     ground.set_position({0, -0.5f, 30});

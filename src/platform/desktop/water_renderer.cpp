@@ -107,18 +107,27 @@ void main() {
     vec3 glints;
     vec3 lamps = gather_lights(gl_FragCoord.xy, v_world, n, 0.3, mirror, 90.0, glints);
     vec3 light = u_ambient * 1.2 + u_moon_color * max(dot(n, -u_moon_dir), 0.0) * moon + lamps;
-    vec3 c = body * light + body * u_glow * 0.6;
+    vec3 c = body * light;
 
     // The night sky in the water, strongest at a glancing look.
     vec3 sky = mix(u_fog_color, u_sky_color, smoothstep(-0.02, 0.45, mirror.y));
     float fresnel = 0.03 + 0.97 * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 5.0);
-    c = mix(c, sky * 1.6 + u_ambient * 0.15, clamp(fresnel, 0.0, 0.85));
+    c = mix(c, sky * 1.6 + u_ambient * 0.15, clamp(fresnel, 0.0, 0.6));
+    // The water's own glow (its material's), which no reflection hides: the sea stays teal.
+    c += body * u_glow * 0.6;
+
+    // The fog over it. The sea keeps a little of its colour far off, as glowing things do, and
+    // its bright parts (the moon's road, the foam) read further still.
+    float fog = exp(-u_fog_density * dist);
+    c = mix(u_fog_color, c, max(fog, u_glow * 1.6));
+    float bright = max(fog, 0.4);
     // The moon's road: a hard glint and a wider sheen round it, broken by the ripples.
     float m = max(dot(mirror, -u_moon_dir), 0.0);
-    c += vec3(0.9, 0.92, 1.0) * (pow(m, 380.0) * 2.2 + pow(m, 40.0) * 0.12) * moon;
-    c += glints * 0.8;
+    c += vec3(0.9, 0.92, 1.0) * (pow(m, 380.0) * 2.2 + pow(m, 40.0) * 0.12) * moon * bright;
+    c += glints * 0.8 * fog;
 
-    // Foam where the water breaks on the shore, swelling and drawing back, and a little on crests.
+    // Foam where the water breaks on the shore, swelling and drawing back, the next wave's line
+    // coming in behind it, and a little on the crests.
     if (u_shore > 0.0) {
         float ang = atan(v_world.z - u_center.z, v_world.x - u_center.x);
         float surge = 0.5 + 0.5 * sin(u_time * 0.9 + ang * 7.0 + sin(ang * 3.0 + u_time * 0.3) * 2.0);
@@ -128,13 +137,14 @@ void main() {
         lace = smoothstep(-0.35, 0.6, lace);
         float edge = 1.0 - smoothstep(reach * 0.3, reach, out_m);
         float foam = max(1.0 - smoothstep(0.0, 0.25, out_m), edge * lace) * step(-0.5, out_m);
+        float next = 1.0 - smoothstep(0.0, 0.2, abs(out_m - (reach + 0.5 + 1.4 * (1.0 - surge))));
+        foam = max(foam, next * (0.35 + 0.65 * lace) * 0.75);
         foam = max(foam, smoothstep(0.7, 1.0, v_height / max(u_waves * 0.5, 0.01)) * 0.3 * deep * lace);
         vec3 foam_light = u_ambient * 1.6 + u_moon_color * 0.9 * moon + lamps;
-        c = mix(c, vec3(0.66, 0.72, 0.75) * foam_light, clamp(foam, 0.0, 0.9));
+        vec3 foam_color = mix(u_fog_color, vec3(0.66, 0.72, 0.75) * foam_light, bright);
+        c = mix(c, foam_color, clamp(foam, 0.0, 0.9));
     }
 
-    float fog = exp(-u_fog_density * dist);
-    c = mix(u_fog_color, c, fog);
     if (u_night_vision > 0.5) c = night_vision_green(c, 2.5);
     frag = to_display(c);
 }
