@@ -1,13 +1,13 @@
 // Plays the browser build in Debian's Chromium (headless, SwiftShader's WebGL 2) on a phone-sized
-// landscape screen with touch: the page loads, the intro and the menu draw, taps open the menu's
-// panels; ?lang=en shows English for one visit, the settings' language switch shows English and
-// is kept across a reload with the look options set beside it (?lang=vi then for one visit); the
-// progress exported as a download imports back through the file chooser while a damaged file is
-// refused with nothing changed; a run starts from the menu, one finger on the movement joystick
-// moves the player while a second on the fire joystick fires, the run goes on to its results
-// screen, and the progress saved survives a reload; a browser that refuses to store is told on
-// the page, and one without WebGL 2 gets a clear message. The game's own state is read through
-// Module.zdaysState().
+// landscape screen with touch: the page loads, the intro and the menu draw (the outfit figure
+// too), taps open the menu's panels; ?lang=en shows English for one visit, the settings' language
+// switch shows English and is kept across a reload with the look and captions options set beside
+// it (?lang=vi then for one visit); the progress exported as a download imports back through the
+// file chooser while a damaged file is refused with nothing changed; a run starts from the menu
+// and captions the end of its rest, one finger on the movement joystick moves the player while a
+// second on the fire joystick fires, the run goes on to its results screen, and the progress
+// saved survives a reload; a browser that refuses to store is told on the page, and one without
+// WebGL 2 gets a clear message. The game's own state is read through Module.zdaysState().
 //
 //   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
 'use strict';
@@ -60,8 +60,12 @@ function findChromium() {
 }
 
 // --- the game's state and its UI -------------------------------------------------------------
+// Called with every state read (something that may show only between two checks).
+const watchers = [];
 async function state(page) {
-  return page.evaluate(() => (window.Module && Module.zdaysState ? Module.zdaysState() : null));
+  const s = await page.evaluate(() => (window.Module && Module.zdaysState ? Module.zdaysState() : null));
+  if (s) for (const w of watchers) w(s);
+  return s;
 }
 
 async function waitFor(page, what, test, seconds) {
@@ -230,6 +234,8 @@ async function main() {
     s = await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 90);
     await page.waitForTimeout(800);
     await notBlank(page, '2-menu.png');
+    // The outfit the player wears, drawn as a figure in the menu's outfit panel.
+    s = await waitFor(page, 'the outfit figure drawn in the menu', (st) => st.previews >= 1, 10);
 
     // 3. Taps on the menu's buttons open their panels (and their back buttons close them).
     for (const [button, panel] of [['btn_upgrades', 'panel_upgrades'], ['btn_settings', 'panel_settings'],
@@ -294,19 +300,21 @@ async function main() {
     await drag(page, fingers, node(s, 'aim_look', 'slider'), 0.15);
     s = await waitFor(page, 'the aim look slowed', (st) => st.options.aim_look < 0.6, 10);
     const aimLook = s.options.aim_look;
+    await tapNode(page, fingers, 'opt_captions', 'button');
+    s = await waitFor(page, 'the sound captions on', (st) => st.options.captions === true, 10);
     const keptOptions = await page.evaluate(() => localStorage.getItem('zdays-options'));
     const choices = keptOptions && JSON.parse(keptOptions);
-    if (!choices || choices.language !== 'en' || choices.invert_look !== true || Math.abs(choices.aim_look - aimLook) > 1e-4)
+    if (!choices || choices.language !== 'en' || choices.invert_look !== true || choices.captions !== true || Math.abs(choices.aim_look - aimLook) > 1e-4)
       fail(`the choices were not kept: ${keptOptions}`);
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
     if (s.language !== 'en' || !texts(s).some((t) => t.text === 'Chơi' && t.shown === 'Play'))
       fail(`the reload forgot English (language ${s.language})`);
     s = await openSettings(page, fingers, base);
-    if (!s.options.invert_look || labelOf(s, 'opt_invert') !== 'On' ||
+    if (!s.options.invert_look || !s.options.captions || labelOf(s, 'opt_invert') !== 'On' ||
         Math.abs(node(s, 'aim_look', 'slider').value - aimLook) > 1e-4)
       fail(`the reload forgot the look: ${JSON.stringify(s.options)}, the switch reads ${labelOf(s, 'opt_invert')}`);
-    log(`the reload kept English, the inverted look and the aim look ${aimLook.toFixed(2)}`);
+    log(`the reload kept English, the inverted look, the aim look ${aimLook.toFixed(2)} and the captions`);
     s = await openSettings(page, fingers, base, '&lang=vi');
     if (s.language !== 'vi' || s.options.language !== 'en' || !texts(s).some((t) => t.shown === 'Cài đặt'))
       fail(`?lang=vi: shown ${s.language}, kept ${s.options.language}`);
@@ -359,6 +367,12 @@ async function main() {
     s = await waitFor(page, 'a run with its joysticks', (st) => !!st.player && !!node(st, 'joystick_move', 'joystick') &&
       !!node(st, 'joystick_fire', 'joystick'), 120);
     log(`run started in ${s.scene}; player at ${s.player.position.map((v) => v.toFixed(2)).join(', ')}`);
+    // The captions option, kept from the settings: the fight's music, when a rest ends, is
+    // captioned in the kept English before the zombies win (seen by any state read from now on).
+    const restOver = (st) => (st.captions || []).some((c) =>
+      c.text === '[Hết giờ nghỉ: ngày mới bắt đầu]' && c.shown === '[Rest over: the next day begins]');
+    let captioned = null;
+    watchers.push((st) => { if (!captioned && restOver(st)) captioned = st; });
     await page.waitForTimeout(1500);
     await notBlank(page, '4-run.png');
 
@@ -414,6 +428,8 @@ async function main() {
 
     // 7. The run goes on until the zombies win: its results screen.
     s = await waitFor(page, 'the results screen', (st) => st.scene === 'endgame' && !!node(st, 'btn_menu', 'button'), 300);
+    if (!captioned) fail('the end of the rest was never captioned in the run, with the captions option on');
+    log(`caption at ${captioned.time.toFixed(1)} s: ${captioned.captions.map((c) => c.shown).join(' | ')}`);
     await page.waitForTimeout(800);
     await notBlank(page, '6-results.png');
     log(`results: ${JSON.stringify(s.run)}`);

@@ -25,10 +25,15 @@ constexpr double kMaxPixelRatio = 2.0;
 constexpr double kMaxDrawingSide = 2400;
 // Where a file the player picks is put for the game to read.
 constexpr const char* kPickedFolder = "/picked";
+// What is left of the camera shake and the screen flashes with the options that reduce them
+// (as on the desktop).
+constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
 
 }  // namespace
 
-WebSession::WebSession(Engine& engine) : engine_(engine) {}
+WebSession::WebSession(Engine& engine) : engine_(engine) {
+    collector_.use_models(models_);
+}
 
 WebSession::~WebSession() {
     engine_.app.hand_over_file = nullptr;
@@ -61,6 +66,9 @@ bool WebSession::open(std::string& error) {
     emscripten_webgl_make_context_current(context_);
     fit_canvas();
     if (!renderer_.init(error)) return false;
+    std::string caption_error;
+    if (!captions_.load_file(engine_.language.folder() + "/lang/captions.json", caption_error))
+        report_error(caption_error + "; the sound captions option shows nothing");
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -122,6 +130,7 @@ void WebSession::on_scene(Scene& s) {
     layout_ = UiLayout{};
     touch_.set_layout(&layout_);
     collector_ = gfx::SceneCollector{};
+    collector_.use_models(models_);  // loaded models outlive scenes
     bindings_->resolve(s);
     prompted_ = nullptr;
     for (auto& n : clip_names_in(s))
@@ -168,6 +177,7 @@ void WebSession::step(float dt) {
     char picked[1024];
     if (zd_js_take_picked_file(picked, sizeof picked)) engine_.app.file_picked(picked);
     touch_.apply();
+    bindings_->stick_look = engine_.options.values().stick_look;
     bindings_->apply(dt, [this](const Component* c) { return touch_.owns(c); });
     engine_.frame(dt);
     time_ += dt;
@@ -194,17 +204,25 @@ void WebSession::draw() {
     const int w = width_, h = height_;
     if (w <= 0 || h <= 0) return;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    // The accessibility options: a much smaller shake, much fainter flashes.
+    const PlayerOptions& options = engine_.options.values();
+    collector_.shake_scale = options.reduce_shake ? kReducedShake : 1.0f;
     if (Scene* s = engine_.scene())
         collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
                            engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
         forget_scene();
+    if (options.reduce_flashes) frame_.hit_flash *= kReducedFlash;
     if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
     if (Scene* s = engine_.scene())
         layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
     touch_.set_layout(&layout_);
+
+    // The panels' models (the outfit shown in the menu), each into its own picture first.
+    const NodePictures previews = draw_previews(w, h);
+    previews_drawn_ = static_cast<int>(previews.size());
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
@@ -215,9 +233,26 @@ void WebSession::draw() {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
-    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_);
+    painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
+    captions_.update(engine_.audio.plays());
+    captions_drawn_.clear();
+    if (options.captions) {
+        captions_drawn_ = captions_.shown(engine_.clock.time_since_start());
+        painter_.draw_captions(captions_drawn_, dl, static_cast<float>(w), static_cast<float>(h));
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+NodePictures WebSession::draw_previews(int w, int h) {
+    NodePictures out;
+    for (const gfx::ModelInstance& p : frame_.previews) {
+        const UiNode* node = layout_.find(p.object);
+        if (!node || node->box.w < 2 || node->box.h < 2) continue;
+        out[p.object] = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
+                                               static_cast<int>(node->box.h), w, h);
+    }
+    return out;
 }
 
 void WebSession::text_entry() {
@@ -247,12 +282,19 @@ void WebSession::describe(nlohmann::json& out) const {
     out["options"] = nlohmann::json::parse(OptionsFile::to_json(engine_.options.values()));
     out["canvas"] = {{"width", width_}, {"height", height_}, {"px_per_css", px_per_css_}};
     out["eye"] = {frame_.eye.x, frame_.eye.y, frame_.eye.z};
+    const Vec3 ahead = frame_.rotation * Vec3{0, 0, 1};
+    out["view"] = {{"forward", {ahead.x, ahead.y, ahead.z}}, {"fov", frame_.fov}};
     out["fingers"] = touch_.finger_count();
     out["pointer_locked"] = locked_;
     out["hidden"] = hidden_;
     out["audio"] = audio_.state();
     out["draw_calls"] = renderer_.last_draw_calls();
     out["instances"] = frame_.instance_count();
+    out["previews"] = previews_drawn_;
+    nlohmann::json captions = nlohmann::json::array();
+    for (const std::string& c : captions_drawn_)
+        captions.push_back({{"text", c}, {"shown", engine_.language.shown(c)}});
+    out["captions"] = std::move(captions);
     nlohmann::json ui = nlohmann::json::array();
     for (const UiNode& n : layout_.nodes) {
         const SceneObject* o = n.object;

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/bindings.h"
 #include "platform/desktop/renderer.h"
@@ -21,6 +22,7 @@
 #include "platform/desktop/ui_draw.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/engine.h"
+#include "platform/lang/captions.h"
 #include "platform/web/web_audio.h"
 
 struct EmscriptenTouchEvent;
@@ -44,7 +46,7 @@ class WebSession {
 
     // What the page's tests read: the scene, the camera, the UI on screen (boxes in CSS pixels,
     // texts as the game wrote them and as shown), the language and the options, the fingers
-    // down, the pointer and the sound.
+    // down, the pointer, the sound, the panels' models and the sound captions drawn.
     void describe(nlohmann::json& out) const;
 
     // Events (public for the html5 callbacks).
@@ -64,6 +66,7 @@ class WebSession {
     void text_entry();
     void warm_clips();
     void draw();
+    NodePictures draw_previews(int w, int h);
     Vec2 css_to_px(double x, double y) const;
 
     Engine& engine_;
@@ -72,8 +75,11 @@ class WebSession {
     float px_per_css_ = 1;
     gfx::Renderer renderer_;
     gfx::SceneCollector collector_;
+    // Loaded once for the page: a new scene's collector keeps the models already read.
+    std::shared_ptr<ModelLibrary> models_ = std::make_shared<ModelLibrary>();
     gfx::FrameScene frame_;
     UiPainter painter_;
+    SoundCaptions captions_;  // the sound captions option's texts
     UiLayout layout_;
     TouchLayer touch_;
     std::unique_ptr<Bindings> bindings_;
@@ -87,6 +93,8 @@ class WebSession {
     bool escape_pending_ = false;
     const UiInputField* prompted_ = nullptr;
     float time_ = 0;
+    int previews_drawn_ = 0;  // the panels' models drawn into pictures in the last frame
+    std::vector<std::string> captions_drawn_;  // the sound captions drawn in the last frame
     std::function<void(Scene&)> previous_on_scene_;
     std::function<float(const std::string&)> previous_clip_seconds_;
     std::deque<std::string> warm_queue_;  // clips to synthesise ahead of their first play
