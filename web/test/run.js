@@ -357,6 +357,42 @@ async function main() {
     if (await keptProgress(page) !== atExport) fail('the damaged file changed the saved progress');
     log(`export ${name} (${file.count} values) imported back; the damaged file refused: ${JSON.stringify(refusal)}`);
 
+    // 4d. The control layout editor from the settings, with a finger: the jump button dragged to
+    // a new place and every control made half as visible, kept in the page's storage; "done"
+    // goes back to the menu.
+    s = await openSettings(page, fingers, base);
+    await tapNode(page, fingers, 'layout', 'button');
+    s = await waitFor(page, 'the layout editor', (st) => st.editing_layout && !!node(st, 'done', 'button') &&
+      !!node(st, 'btn_jump', 'button'), 60);
+    await page.waitForTimeout(500);
+    const jumpFrom = centre(node(s, 'btn_jump', 'button'));
+    const jumpTo = { x: jumpFrom.x - 160, y: jumpFrom.y - 40 };
+    await fingers.start(1, jumpFrom);
+    for (let i = 1; i <= 8; ++i) {
+      await fingers.move(1, { x: jumpFrom.x + (jumpTo.x - jumpFrom.x) * i / 8, y: jumpFrom.y + (jumpTo.y - jumpFrom.y) * i / 8 });
+      await page.waitForTimeout(60);
+    }
+    await fingers.endAll();
+    s = await waitFor(page, 'the jump button kept where it was dropped', (st) => !!st.options.control_layout.moved.btn_jump, 10);
+    await page.waitForTimeout(300);
+    s = await state(page);
+    const dropped = centre(node(s, 'btn_jump', 'button'));
+    // Snapped to the grid (20 reference pixels: about 11 CSS pixels on this screen).
+    if (Math.hypot(dropped.x - jumpTo.x, dropped.y - jumpTo.y) > 12)
+      fail(`the jump button is at ${dropped.x.toFixed(0)},${dropped.y.toFixed(0)}, dropped at ${jumpTo.x},${jumpTo.y}`);
+    if (s.fingers !== 0 || s.scene !== 'controls_layout') fail(`the drag left ${s.fingers} fingers in ${s.scene}`);
+    await drag(page, fingers, node(s, 'opacity', 'slider'), 0.5);
+    s = await waitFor(page, 'the controls half visible', (st) => Math.abs(st.options.control_layout.opacity - 0.5) < 0.1, 10);
+    const opacity = s.options.control_layout.opacity;
+    await notBlank(page, '3-layout-editor.png');
+    const keptLayout = JSON.parse(await page.evaluate(() => localStorage.getItem('zdays-options'))).control_layout;
+    if (!keptLayout || !keptLayout.moved.btn_jump || Math.abs(keptLayout.opacity - opacity) > 1e-4)
+      fail(`the layout was not kept in the page's storage: ${JSON.stringify(keptLayout)}`);
+    await tapNode(page, fingers, 'done', 'button');
+    await waitFor(page, 'the menu after the layout editor', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
+    log(`layout editor: the jump button moved ${jumpFrom.x.toFixed(0)},${jumpFrom.y.toFixed(0)} -> ` +
+      `${dropped.x.toFixed(0)},${dropped.y.toFixed(0)}, opacity ${opacity.toFixed(2)}, kept`);
+
     // 5. A run from the menu: play, the town, a starting place, start.
     await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
     await waitFor(page, 'the main menu', (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
@@ -373,8 +409,23 @@ async function main() {
       c.text === '[Hết giờ nghỉ: ngày mới bắt đầu]' && c.shown === '[Rest over: the next day begins]');
     let captioned = null;
     watchers.push((st) => { if (!captioned && restOver(st)) captioned = st; });
+    // The run's controls as the editor left them (after a reload): the jump button where it was
+    // dropped, every control drawn half visible, and the jump button jumps from there.
+    const jumpNow = centre(node(s, 'btn_jump', 'button'));
+    if (Math.hypot(jumpNow.x - dropped.x, jumpNow.y - dropped.y) > 1)
+      fail(`in the run the jump button is at ${jumpNow.x.toFixed(0)},${jumpNow.y.toFixed(0)}, not where it was dropped`);
+    const faint = ['joystick_move', 'joystick_fire', 'btn_jump', 'btn_reload'].map((n) => node(s, n).alpha);
+    if (faint.some((a) => Math.abs(a - opacity) > 0.02)) fail(`the controls are drawn at ${faint.join(', ')}, not ${opacity}`);
     await page.waitForTimeout(1500);
     await notBlank(page, '4-run.png');
+    s = await state(page);
+    const ground = s.player.position[1];
+    let highest = ground;
+    watchers.push((st) => { if (st.player) highest = Math.max(highest, st.player.position[1]); });
+    await fingers.tap(jumpNow);
+    await waitFor(page, 'a jump from the moved button', () => highest > ground + 0.3, 20);
+    watchers.pop();
+    log(`the moved jump button jumps: ${ground.toFixed(2)} -> ${highest.toFixed(2)} m`);
 
     // 6. Two fingers: one pushes the movement joystick up, a second holds the fire joystick.
     // The run starts with the knife in hand; slot 2 is the pistol.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/scene_clips.h"
+#include "platform/desktop/layout_editor_view.h"
 #include "platform/game_files.h"
 #include "platform/log.h"
 #include "platform/prefs/progress_file.h"
@@ -28,6 +29,12 @@ constexpr const char* kPickedFolder = "/picked";
 // What is left of the camera shake and the screen flashes with the options that reduce them
 // (as on the desktop).
 constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
+
+bool shows_layout_editor(const UiLayout& layout) {
+    for (const UiNode& n : layout.nodes)
+        if (n.object && n.object->get<UiLayoutEditor>()) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -89,6 +96,13 @@ bool WebSession::open(std::string& error) {
     bindings_ = std::make_unique<Bindings>(default_bindings());
     bindings_->set_latch(&engine_.input);
     touch_.set_latch(&engine_.input);
+    // The layout editor's changes go to the options (and so to the page's storage) at once.
+    touch_.on_layout_changed = [this](const ControlLayout& l) {
+        PlayerOptions v = engine_.options.values();
+        v.control_layout = l;
+        std::string why;
+        if (!engine_.options.set(v, why)) report_error(why + "; the new layout lasts this visit");
+    };
 
     // Sound: the mixer on Web Audio, or silence. Clip lengths are real either way.
     previous_clip_seconds_ = engine_.audio.clip_seconds;
@@ -216,9 +230,14 @@ void WebSession::draw() {
     if (Mixer* m = audio_.mixer()) m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
-    if (Scene* s = engine_.scene())
-        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj);
+    touch_.set_controls(options.control_layout);
+    if (Scene* s = engine_.scene()) {
+        const ControlLayout controls = touch_.shown_controls();
+        layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj,
+                            &controls);
+    }
     touch_.set_layout(&layout_);
+    touch_.set_editing(shows_layout_editor(layout_));
 
     // The panels' models (the outfit shown in the menu), each into its own picture first.
     const NodePictures previews = draw_previews(w, h);
@@ -233,8 +252,20 @@ void WebSession::draw() {
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     painter_.draw_overlays(frame_, dl, static_cast<float>(w), static_cast<float>(h));
+    if (touch_.editing()) draw_layout_grid(layout_, dl);
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
-    captions_.update(engine_.audio.plays());
+    if (touch_.editing()) draw_layout_outlines(layout_, touch_.editor(), dl);
+    {
+        // Heard from the view: its eye, its forward and half its width across the canvas.
+        CaptionListener listener;
+        listener.eye = frame_.eye;
+        listener.forward = frame_.rotation * Vec3{0, 0, 1};
+        const float half_height = std::tan(frame_.fov * 0.5f * 3.14159265f / 180);
+        listener.half_view_degrees =
+            std::atan(half_height * static_cast<float>(w) / static_cast<float>(h)) * 180 /
+            3.14159265f;
+        captions_.update(engine_.audio.plays(), &listener);
+    }
     captions_drawn_.clear();
     if (options.captions) {
         captions_drawn_ = captions_.shown(engine_.clock.time_since_start());
@@ -295,6 +326,7 @@ void WebSession::describe(nlohmann::json& out) const {
     for (const std::string& c : captions_drawn_)
         captions.push_back({{"text", c}, {"shown", engine_.language.shown(c)}});
     out["captions"] = std::move(captions);
+    out["editing_layout"] = touch_.editing();
     nlohmann::json ui = nlohmann::json::array();
     for (const UiNode& n : layout_.nodes) {
         const SceneObject* o = n.object;
@@ -322,6 +354,7 @@ void WebSession::describe(nlohmann::json& out) const {
         e["kind"] = kind;
         const float k = px_per_css_ > 0 ? 1.0f / px_per_css_ : 1.0f;
         e["box"] = {n.box.x * k, n.box.y * k, n.box.w * k, n.box.h * k};
+        e["alpha"] = n.alpha;
         ui.push_back(std::move(e));
     }
     out["ui"] = std::move(ui);

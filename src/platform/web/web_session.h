@@ -45,8 +45,9 @@ class WebSession {
     void step(float dt);
 
     // What the page's tests read: the scene, the camera, the UI on screen (boxes in CSS pixels,
-    // texts as the game wrote them and as shown), the language and the options, the fingers
-    // down, the pointer, the sound, the panels' models and the sound captions drawn.
+    // the opacity drawn, texts as the game wrote them and as shown), the language and the
+    // options, the fingers down, the pointer, the sound, the panels' models and the sound
+    // captions drawn, and whether the control layout editor is open.
     void describe(nlohmann::json& out) const;
 
     // Events (public for the html5 callbacks).
