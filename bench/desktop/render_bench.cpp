@@ -80,6 +80,17 @@ void BM_DrawAnimatedZombies(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 5; ++i) session.step(1.0f / 60), session.present();  // uploads, warm-up
+    // ZDAYS_RENDER_BENCH_SHOTS=DIR: a picture of the horde's 40th frame, DIR/horde_N.png, to
+    // compare the drawing before and after a change.
+    if (const char* dir = std::getenv("ZDAYS_RENDER_BENCH_SHOTS")) {
+        for (int i = 0; i < 34; ++i) session.step(1.0f / 60), session.present();
+        session.step(1.0f / 60);
+        const std::string path =
+            std::string(dir) + "/horde_" + std::to_string(state.range(0)) + ".png";
+        std::string error;
+        if (!write_png(path, session.capture(), error)) std::fprintf(stderr, "%s\n", error.c_str());
+        session.present();
+    }
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

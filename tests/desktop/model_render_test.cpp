@@ -135,8 +135,8 @@ TEST_F(DesktopModels, GpuSkinningPutsTheBentStickWhereTheReferencePoseDoes) {
     EXPECT_EQ(f.models[0].clip->name, "die_0");
     // The CPU reference: the top of the stick swings out to game +x at knee height.
     const Model& m = *f.models[0].model;
-    std::vector<Mat4> skin(f.joints.begin() + f.models[0].joint_base,
-                           f.joints.begin() + f.models[0].joint_base + m.skin_joints.size());
+    const std::vector<Mat4> skin = f.skin_of(f.models[0]);
+    ASSERT_EQ(skin.size(), m.skin_joints.size());
     Vec3 tip{};
     for (const ModelVertex& v : m.vertices)
         if (v.position.y > 1.9f) tip += skin_point(v, skin) * 0.5f;
@@ -174,7 +174,8 @@ TEST_F(DesktopModels, DrawCallsStayFlatFromTenToTwoHundredAnimatedFigures) {
     shoot(1);
     EXPECT_EQ(session->draw_calls(), ten);
     EXPECT_EQ(session->frame_scene().models.size(), 200u);
-    EXPECT_EQ(session->frame_scene().joints.size(), 400u);
+    for (const gfx::ModelInstance& m : session->frame_scene().models)
+        EXPECT_EQ(session->frame_scene().skin_of(m).size(), 2u) << "every figure is posed";
 }
 
 TEST_F(DesktopModels, APanelShowsItsModelTurningInsideItsRectangle) {

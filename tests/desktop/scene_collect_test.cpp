@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -157,7 +159,7 @@ TEST_F(DesktopSceneCollect, TheGamesZombiePlaysTheClipOfEachParameter) {
         ASSERT_EQ(f.models.size(), 1u) << "content/models/zombie_a.glb did not load";
         ASSERT_TRUE(f.models[0].clip);
         EXPECT_EQ(f.models[0].clip->name, c.clip);
-        EXPECT_EQ(f.joints.size(), f.models[0].model->skin_joints.size());
+        EXPECT_EQ(f.skin_of(f.models[0]).size(), f.models[0].model->skin_joints.size());
         z.set_active(false);
     }
 }
@@ -196,6 +198,80 @@ TEST_F(DesktopSceneCollect, DistantFiguresWearTheirLevelOfDetailPosedAlike) {
     // Both play the same clip from the same rules: only the mesh differs.
     ASSERT_TRUE(f.models[0].clip && f.models[1].clip);
     EXPECT_EQ(f.models[0].clip->name, f.models[1].clip->name);
+}
+
+// A figure is drawn from its clip's stored poses once a clip plays alone, and from a pose made
+// for the frame while clips cross-fade; either way its skin matrices are the animator's own
+// (at frame lengths that fall between the stored poses, through a change of clip): between two
+// stored poses the blend strays from the clip's curves by a degree or a centimetre at most.
+TEST_F(DesktopSceneCollect, StoredPosesDrawTheFigureWhereTheAnimatorPutsIt) {
+    SceneObject& z = scene->create("zombie");
+    auto& a = z.add<AnimationController>();
+    a.rig = "zombie";
+    a.set_bool("iswalk", true);
+    z.add<SkinnedMesh>().mesh = "zombie_a";
+    scene->flush_creations();
+    const Model* m = collector.models().get("zombie_a");
+    ASSERT_TRUE(m) << "content/models/zombie_a.glb did not load";
+    ClipTable table;
+    std::string error;
+    ASSERT_TRUE(table.load(collector.models().folder() + "/clips.json", error)) << error;
+    Animator reference;
+    bool stored = false, made = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 40) a.set_bool("isrun", true);  // a cross-fade into running
+        const float dt = frame % 3 ? 0.023f : 0.011f;
+        gfx::FrameScene f;
+        collector.collect(*scene, dt, 16.0f / 9, f);
+        reference.update(*m, table.find(m->name, a.rig), &a, dt);
+        ASSERT_EQ(f.models.size(), 1u);
+        const gfx::ModelInstance& fig = f.models[0];
+        ASSERT_EQ(fig.clip, reference.clip());
+        stored |= fig.baked_base >= 0, made |= fig.joint_base >= 0;
+        std::vector<Mat4> want;
+        reference.pose(*m, want);
+        const std::vector<Mat4> got = f.skin_of(fig);
+        ASSERT_EQ(got.size(), want.size());
+        float worst = 0;
+        for (size_t j = 0; j < got.size(); ++j)
+            for (int k = 0; k < 16; ++k)
+                worst = std::max(worst, std::abs(got[j].m[k] - want[j].m[k]));
+        ASSERT_LT(worst, 0.02f) << "frame " << frame << " of " << fig.clip->name;
+    }
+    EXPECT_TRUE(stored) << "a clip playing alone is drawn from its stored poses";
+    EXPECT_TRUE(made) << "a cross-fade is posed for the frame";
+}
+
+// What the drawing found on an object is found again when the object changes: a component added
+// after it was first drawn, objects switched off and on, new objects among the old.
+TEST_F(DesktopSceneCollect, ObjectsAreSeenAnewWhenTheyGainComponentsOrComeAndGo) {
+    camera("cam", 0, 60);
+    std::vector<SceneObject*> lamps;
+    for (int i = 0; i < 4; ++i) {
+        lamps.push_back(&scene->create("lamp"));
+        lamps.back()->set_position({static_cast<float>(i), 0, 0});
+    }
+    scene->flush_creations();
+    EXPECT_TRUE(collect().lights.empty());
+    for (SceneObject* l : lamps) l->add<Light>().range = 5;
+    auto xs = [&] {
+        std::vector<float> out;
+        for (const gfx::PointLight& l : collect().lights) out.push_back(l.position.x);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1, 2, 3})) << "lights added to objects already drawn";
+    lamps[1]->set_active(false);
+    EXPECT_EQ(xs(), (std::vector<float>{0, 2, 3}));
+    lamps[1]->set_active(true), lamps[2]->set_active(false);
+    SceneObject& late = scene->create("lamp");
+    late.set_position({9, 0, 0});
+    late.add<Light>().range = 5;
+    scene->flush_creations();
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1, 3, 9}));
+    lamps[2]->set_active(true), lamps[0]->set_active(false), lamps[3]->set_active(false);
+    EXPECT_EQ(xs(), (std::vector<float>{1, 2, 9}));
+    EXPECT_EQ(xs(), (std::vector<float>{1, 2, 9})) << "the same again a frame on";
 }
 
 }  // namespace

@@ -116,6 +116,31 @@ TEST_F(AnimatorTest, ClipsCrossFadeAndOneShotsReturnToTheState) {
     EXPECT_LT(animator.time(), 0.2f) << "the state clip starts again from its beginning";
 }
 
+// The clip is chosen again when the parameters change, however long they stayed put before, and
+// when the animator is handed another controller.
+TEST_F(AnimatorTest, TheChoiceFollowsEveryChangeOfTheParametersAndOfTheController) {
+    run(1);
+    EXPECT_EQ(playing(), "idle");
+    anim->set_bool("iswalk", true);
+    anim->set_bool("iswalk", true);  // the same value again changes nothing more
+    run(0.1f);
+    EXPECT_EQ(playing(), "walk");
+    run(2);
+    anim->set_bool("isrun", true), anim->set_int("run_numb", 1);
+    run(0.1f);
+    EXPECT_EQ(playing(), "run_1");
+    anim->set_bool("isrun", false);
+    run(0.1f);
+    EXPECT_EQ(playing(), "walk");
+    AnimationController& other = scene->create("other").add<AnimationController>();
+    other.rig = "zombie";
+    other.set_bool("isrun", true);
+    animator.update(*model, table.find("zombie_a", other.rig), &other, 0.02f);
+    EXPECT_EQ(playing(), "run_0") << "another controller's parameters";
+    animator.update(*model, table.find("zombie_a", anim->rig), anim, 0.02f);
+    EXPECT_EQ(playing(), "walk");
+}
+
 TEST_F(AnimatorTest, AnOldTriggerIsNotReplayedWhenAFigureIsFirstSeen) {
     anim->set_trigger("isatk");
     for (int i = 0; i < 100; ++i) engine.frame(0.02f);  // two seconds unseen

@@ -1,10 +1,14 @@
 #include "platform/anim/animation_controller.h"
 
+#include <atomic>
+
 #include "platform/services.h"
 
 namespace zd {
 
 namespace {
+std::atomic<unsigned> changes{0};
+
 template <class M>
 typename M::mapped_type lookup(const M& m, const std::string& k) {
     auto it = m.find(k);
@@ -12,7 +16,12 @@ typename M::mapped_type lookup(const M& m, const std::string& k) {
 }
 }  // namespace
 
+void AnimationController::bump() {
+    version_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void AnimationController::set_trigger(const std::string& name) {
+    bump();
     pending_[name] = true;
     ++fired_[name];
     fired_at_[name] = time_since_start();
@@ -36,6 +45,7 @@ bool AnimationController::consume_trigger(const std::string& n) {
     auto it = pending_.find(n);
     if (it == pending_.end() || !it->second) return false;
     it->second = false;
+    bump();
     return true;
 }
 float AnimationController::since_trigger(const std::string& n) const {

@@ -16,13 +16,17 @@ class AnimationController : public Component {
     // parameters otherwise is said by components (ScreenFlash, CameraMotion in render.h).
     std::string rig;
 
-    void set_bool(const std::string& name, bool value) { bools_[name] = value; }
-    void set_int(const std::string& name, int value) { ints_[name] = value; }
-    void set_float(const std::string& name, float value) { floats_[name] = value; }
+    void set_bool(const std::string& name, bool value) { change(bools_, name, value); }
+    void set_int(const std::string& name, int value) { change(ints_, name, value); }
+    void set_float(const std::string& name, float value) { change(floats_, name, value); }
     // A trigger stays raised until the figure consumes it (the renderer starts the one-shot
     // motion) or until the next trigger of the same name; fired() counts every firing.
     void set_trigger(const std::string& name);
-    void reset_trigger(const std::string& name) { pending_[name] = false; }
+    void reset_trigger(const std::string& name) { change(pending_, name, false); }
+    // Moves on whenever a parameter takes a new value or a trigger fires or is lowered: a figure
+    // chooses its clip again only then. Drawn from one count for every controller, so no two
+    // controllers' changes share a number.
+    unsigned version() const { return version_; }
 
     bool get_bool(const std::string& name) const;
     int get_int(const std::string& name) const;
@@ -38,6 +42,13 @@ class AnimationController : public Component {
     const std::map<std::string, int>& ints() const { return ints_; }
 
   private:
+    template <class M, class V>
+    void change(M& m, const std::string& name, V value) {
+        auto [it, added] = m.try_emplace(name, value);
+        if (added || it->second != value) it->second = value, bump();
+    }
+    void bump();
+    unsigned version_ = 0;
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;

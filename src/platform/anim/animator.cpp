@@ -259,6 +259,11 @@ void Animator::update(const Model& model, const RigRules* rules, const Animation
         return;
     }
     fade_ = rules->fade;
+    const unsigned version = anim ? anim->version() : 0;
+    if (chosen_ && !in_action_ && rules == chosen_rules_ && anim == chosen_anim_ &&
+        version == chosen_version_)
+        return;
+    chosen_ = true, chosen_rules_ = rules, chosen_anim_ = anim, chosen_version_ = version;
 
     const ClipRule* state = nullptr;
     const Clip* state_clip = nullptr;

@@ -85,6 +85,12 @@ class Animator {
     };
     void start(const Clip* clip, bool loop, bool hold);
     Track current_, previous_;
+    // What the clip was last chosen from: while the rules, the controller and its parameters
+    // stay the same (and no one-shot plays), the choice is too.
+    const RigRules* chosen_rules_ = nullptr;
+    const AnimationController* chosen_anim_ = nullptr;
+    unsigned chosen_version_ = 0;
+    bool chosen_ = false;
     float fade_ = 0.15f, faded_ = 1e9f;
     bool in_action_ = false;
     const Model* model_ = nullptr;

@@ -196,7 +196,7 @@ void DesktopSession::draw() {
     if (Scene* s = engine_.scene()) {
         const ControlLayout controls = touch_.shown_controls();
         layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj,
-                            &controls);
+                            &controls, &collector_.parts(), &collector_.ui_walk());
     }
     touch_.set_layout(&layout_);
     touch_.set_editing(shows_layout_editor(layout_));

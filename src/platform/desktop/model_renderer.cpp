@@ -25,8 +25,11 @@ struct GpuVertex {
 struct GpuInstance {
     float model[16];
     float color[4];
-    float extra[4];  // emissive, rim, first joint (-1: not skinned), unused
+    // emissive, rim, first joint (-1: not skinned), how far toward the pose stored next (0: none)
+    float extra[4];
 };
+
+static_assert(sizeof(Mat4) == 16 * sizeof(float), "a joint matrix is sent as 16 floats");
 
 GLint loc(GLuint p, const char* name) {
     return glGetUniformLocation(p, name);
@@ -108,25 +111,50 @@ ModelRenderer::GpuModel& ModelRenderer::upload(const Model& m) {
     return g;
 }
 
-void ModelRenderer::upload_joints(const std::vector<Mat4>& joints) {
-    const int rows =
-        std::max(1, static_cast<int>((joints.size() + kJointsPerRow - 1) / kJointsPerRow));
-    std::vector<float> texels(static_cast<size_t>(rows) * kJointsPerRow * 16, 0.0f);
-    for (size_t i = 0; i < joints.size(); ++i) std::copy_n(joints[i].m, 16, &texels[i * 16]);
+void ModelRenderer::upload_rows(int row, const Mat4* matrices, size_t count) {
+    const size_t full = count / kJointsPerRow, rest = count % kJointsPerRow;
+    if (full > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, kJointsPerRow * 4, static_cast<GLsizei>(full),
+                        GL_RGBA, GL_FLOAT, matrices);
+    if (rest > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row + static_cast<int>(full),
+                        static_cast<GLsizei>(rest * 4), 1, GL_RGBA, GL_FLOAT,
+                        matrices + full * kJointsPerRow);
+}
+
+int ModelRenderer::upload_joints(const SkinPalettes& skins) {
+    auto rows_of = [](size_t n) {
+        return static_cast<int>((n + kJointsPerRow - 1) / kJointsPerRow);
+    };
+    // Without the store (a preview) the stored poses stay as they are and the frame's follow them.
+    if (skins.baked && (skins.baked_store != baked_store_ || skins.baked->size() < baked_sent_))
+        baked_store_ = skins.baked_store, baked_sent_ = 0;
+    const size_t baked = skins.baked ? skins.baked->size() : baked_sent_;
+    const size_t live = skins.live ? skins.live->size() : 0;
+    const int live_row = rows_of(baked);
+    const int rows = std::max(1, live_row + rows_of(live));
     glBindTexture(GL_TEXTURE_2D, joint_texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (rows > joint_rows_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointsPerRow * 4, rows, 0, GL_RGBA, GL_FLOAT,
-                     texels.data());
-        joint_rows_ = rows;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kJointsPerRow * 4, rows, GL_RGBA, GL_FLOAT,
-                        texels.data());
+        // Room to grow, so a new clip's poses seldom make the texture again.
+        joint_rows_ = std::max(rows, joint_rows_ + joint_rows_ / 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointsPerRow * 4, joint_rows_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+        baked_sent_ = 0;
     }
+    if (skins.baked && baked > baked_sent_) {
+        // From the start of the row the last sending ended in.
+        const size_t from = baked_sent_ / kJointsPerRow * kJointsPerRow;
+        upload_rows(static_cast<int>(from / kJointsPerRow), skins.baked->data() + from,
+                    baked - from);
+        baked_sent_ = baked;
+    }
+    if (live > 0) upload_rows(live_row, skins.live->data(), live);
+    return live_row * kJointsPerRow;
 }
 
-int ModelRenderer::draw(const std::vector<ModelInstance>& instances,
-                        const std::vector<Mat4>& joints, const SceneLighting& l) {
+int ModelRenderer::draw(const std::vector<ModelInstance>& instances, const SkinPalettes& skins,
+                        const SceneLighting& l) {
     if (instances.empty()) return 0;
     GLuint p = program_;
     glUseProgram(p);
@@ -140,49 +168,67 @@ int ModelRenderer::draw(const std::vector<ModelInstance>& instances,
     glUniform1f(loc(p, "u_fog_density"), l.fog_density);
     glUniform1f(loc(p, "u_night_vision"), l.night_vision);
     set_shadow_uniforms(p, l.shadow_matrix);
-    upload_joints(joints);
+    const int live_base = upload_joints(skins);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, joint_texture_);
     glUniform1i(loc(p, "u_joints"), 0);
+    const GLint pose_joints = loc(p, "u_pose_joints");
 
-    // Group by model: one call each, however many figures share it.
-    std::vector<const ModelInstance*> order;
-    order.reserve(instances.size());
-    for (const ModelInstance& i : instances) order.push_back(&i);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const ModelInstance* a, const ModelInstance* b) { return a->model < b->model; });
+    // Group by model: one call each, however many figures share it; the models in the order of
+    // their addresses, each one's figures in the order given. A frame has a handful of models, so
+    // the group is found by looking along them, the last one found first.
+    size_t groups = 0, last = 0;
+    for (const ModelInstance& i : instances) {
+        if (groups == 0 || groups_[last].model != i.model) {
+            last = 0;
+            while (last < groups && groups_[last].model != i.model) ++last;
+            if (last == groups) {
+                if (groups_.size() == groups) groups_.emplace_back();
+                groups_[groups].model = i.model, groups_[groups].figures.clear();
+                ++groups;
+            }
+        }
+        groups_[last].figures.push_back(&i);
+    }
+    std::sort(groups_.begin(), groups_.begin() + static_cast<std::ptrdiff_t>(groups),
+              [](const Group& a, const Group& b) { return a.model < b.model; });
     int calls = 0;
-    std::vector<GpuInstance> data;
-    for (size_t start = 0; start < order.size();) {
-        const Model& m = *order[start]->model;
-        size_t end = start;
-        data.clear();
-        while (end < order.size() && order[end]->model == &m) {
-            const ModelInstance& in = *order[end];
+    constexpr size_t kFloats = sizeof(GpuInstance) / sizeof(float);
+    for (size_t k = 0; k < groups; ++k) {
+        const Model& m = *groups_[k].model;
+        instance_data_.clear();
+        for (const ModelInstance* figure : groups_[k].figures) {
+            const ModelInstance& in = *figure;
             GpuInstance g;
             std::copy_n(in.world.m, 16, g.model);
             g.color[0] = in.tint.r, g.color[1] = in.tint.g, g.color[2] = in.tint.b,
             g.color[3] = in.tint.a;
             g.extra[0] = in.emissive, g.extra[1] = in.rim;
-            g.extra[2] = static_cast<float>(in.joint_base), g.extra[3] = 0;
-            data.push_back(g);
-            ++end;
+            int first = -1;
+            float toward = 0;
+            if (in.baked_base >= 0)
+                first = in.baked_base, toward = in.baked_mix;
+            else if (in.joint_base >= 0)
+                first = live_base + in.joint_base;
+            g.extra[2] = static_cast<float>(first), g.extra[3] = toward;
+            const float* f = reinterpret_cast<const float*>(&g);
+            instance_data_.insert(instance_data_.end(), f, f + kFloats);
         }
+        const size_t count = groups_[k].figures.size();
         GpuModel& g = upload(m);
+        glUniform1i(pose_joints, static_cast<GLint>(m.skin_joints.size()));
         glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-        auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(GpuInstance));
-        if (data.size() > g.capacity) {
-            glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), GL_STREAM_DRAW);
-            g.capacity = data.size();
+        auto bytes = static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float));
+        if (count > g.capacity) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, instance_data_.data(), GL_STREAM_DRAW);
+            g.capacity = count;
         } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instance_data_.data());
         }
         glBindVertexArray(g.vao);
         glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(data.size()));
+                                static_cast<GLsizei>(count));
         ++calls;
-        start = end;
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

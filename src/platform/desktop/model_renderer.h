@@ -1,6 +1,8 @@
 // Draws models: every instance of one model in a single instanced call, skinned on the GPU with
 // joint matrices kept in a float texture (four texels a matrix, read with texelFetch: GLES 3.0 and
-// WebGL 2 alike). Models are uploaded once, the first time they are drawn.
+// WebGL 2 alike). Models are uploaded once, the first time they are drawn; so are the clips'
+// stored poses (FrameScene::baked), at the texture's start, while the poses made for this frame
+// alone (cross-fades, previews) follow them and are sent every frame.
 #pragma once
 
 #include <map>
@@ -38,7 +40,7 @@ class ModelRenderer {
 
     bool init(std::string& error);
     // Draws the instances grouped by model; returns the draw calls issued.
-    int draw(const std::vector<ModelInstance>& instances, const std::vector<Mat4>& joints,
+    int draw(const std::vector<ModelInstance>& instances, const SkinPalettes& skins,
              const SceneLighting& light);
     // Models uploaded so far.
     size_t uploaded() const { return gpu_.size(); }
@@ -50,11 +52,23 @@ class ModelRenderer {
         size_t capacity = 0;
     };
     GpuModel& upload(const Model& m);
-    void upload_joints(const std::vector<Mat4>& joints);
+    // Sends the stored poses not sent yet and this frame's; returns the texture index of the
+    // frame's first matrix.
+    int upload_joints(const SkinPalettes& skins);
+    void upload_rows(int row, const Mat4* matrices, size_t count);
 
     std::map<std::string, GpuModel> gpu_;  // by file: a reloaded library finds its uploads
     GLuint program_ = 0, joint_texture_ = 0;
     int joint_rows_ = 0;
+    unsigned baked_store_ = 0;  // the store whose first baked_sent_ matrices the texture holds
+    size_t baked_sent_ = 0;
+    // The figures of each model in a draw, kept between frames: no allocation per frame.
+    struct Group {
+        const Model* model = nullptr;
+        std::vector<const ModelInstance*> figures;
+    };
+    std::vector<Group> groups_;
+    std::vector<float> instance_data_;
 };
 
 }  // namespace zd::gfx

@@ -177,7 +177,7 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
         }
         SceneLighting caster;
         caster.view_proj = shadow_.view_proj();
-        models_.draw(casters_, f.joints, caster);
+        models_.draw(casters_, f.palettes(), caster);
         shadow_.end();
         shadow_texture = shadow_.texture_matrix();
         shadow_matrix = shadow_texture.m;
@@ -202,7 +202,7 @@ void Renderer::draw(const FrameScene& f, const RenderSettings& rs, int width, in
     light.fog_density = rs.fog ? rs.fog_density : 0.0f;
     light.night_vision = nv;
     light.shadow_matrix = shadow_matrix;
-    draw_calls_ += models_.draw(f.models, f.joints, light);
+    draw_calls_ += models_.draw(f.models, f.palettes(), light);
     glDisable(GL_CULL_FACE);
     draw_calls_ += water_.draw(f.water, light, rs.sky_color, time);
 
@@ -309,7 +309,8 @@ GLuint Renderer::draw_preview(const ModelInstance& p, const std::vector<Mat4>& j
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    models_.draw({p}, joints, light);
+    preview_.assign(1, p);
+    models_.draw(preview_, SkinPalettes{&joints, nullptr, 0}, light);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);

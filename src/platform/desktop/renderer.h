@@ -56,6 +56,7 @@ class Renderer {
     MoonShadow shadow_;
     bool shadows_ = false;
     std::vector<ModelInstance> casters_;
+    std::vector<ModelInstance> preview_;  // the one figure of a panel picture
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;

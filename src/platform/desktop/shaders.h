@@ -159,6 +159,7 @@ layout(location = 10) in vec4 a_weights;
 layout(location = 11) in float a_glow;
 uniform mat4 u_view_proj;
 uniform highp sampler2D u_joints;
+uniform int u_pose_joints;  // matrices in one pose of the models drawn
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
@@ -169,14 +170,21 @@ mat4 joint_matrix(int i) {
     return mat4(texelFetch(u_joints, at, 0), texelFetch(u_joints, at + ivec2(1, 0), 0),
                 texelFetch(u_joints, at + ivec2(2, 0), 0), texelFetch(u_joints, at + ivec2(3, 0), 0));
 }
+mat4 skin_at(int base) {
+    mat4 skin = a_weights.x * joint_matrix(base + int(a_joints.x + 0.5));
+    if (a_weights.y > 0.0) skin += a_weights.y * joint_matrix(base + int(a_joints.y + 0.5));
+    if (a_weights.z > 0.0) skin += a_weights.z * joint_matrix(base + int(a_joints.z + 0.5));
+    if (a_weights.w > 0.0) skin += a_weights.w * joint_matrix(base + int(a_joints.w + 0.5));
+    return skin;
+}
 void main() {
     mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
     if (a_extra.z >= 0.0) {
+        // A pose, or a_extra.w of the way from a clip's stored pose to the next one stored.
         int base = int(a_extra.z + 0.5);
-        mat4 skin = a_weights.x * joint_matrix(base + int(a_joints.x + 0.5));
-        if (a_weights.y > 0.0) skin += a_weights.y * joint_matrix(base + int(a_joints.y + 0.5));
-        if (a_weights.z > 0.0) skin += a_weights.z * joint_matrix(base + int(a_joints.z + 0.5));
-        if (a_weights.w > 0.0) skin += a_weights.w * joint_matrix(base + int(a_joints.w + 0.5));
+        mat4 skin = skin_at(base);
+        if (a_extra.w > 0.0)
+            skin = skin * (1.0 - a_extra.w) + skin_at(base + u_pose_joints) * a_extra.w;
         model = model * skin;
     }
     vec4 world = model * vec4(a_pos, 1.0);

@@ -16,6 +16,19 @@ struct Ctx {
     UiBox screen;
     const gfx::Mat4* view_proj;
     const ControlLayout& controls;
+    gfx::PartsIndex* parts;
+    gfx::PartsIndex::Walk* walk;
+    UiRect* rect(const SceneObject& o) const {
+        if (!parts) return o.get<UiRect>();
+        return (walk ? parts->of(o, *walk) : parts->of(o)).ui;
+    }
+    // The children of the lists being visited, each list's in a run at the end.
+    struct Pending {
+        SceneObject* object;
+        UiRect* rect;
+        int order;
+    };
+    std::vector<Pending> pending;
 };
 
 // Where the player put a control of a `touch_controls` layer `parent`; `box` comes in as the
@@ -48,24 +61,42 @@ struct Among {
     bool layer = false, inside = false;
 };
 
-void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joystick_parent,
-           float k, Among among);
+void visit(Ctx& c, SceneObject& o, UiRect* r, const UiBox& parent,
+           const VirtualJoystick* joystick_parent, float k, Among among);
+
+// Visits the active objects of `list` by UiRect order, ties in their own order; a list already
+// in order (most are) is not sorted.
+void visit_in_order(Ctx& c, const std::vector<SceneObject*>& list, const UiBox& parent,
+                    const VirtualJoystick* joy, float k, Among among) {
+    const size_t base = c.pending.size();
+    bool sorted = true;
+    for (SceneObject* kid : list) {
+        if (kid->destroyed() || !kid->active_self()) continue;
+        UiRect* r = c.rect(*kid);
+        const int order = r ? r->order : 0;
+        if (c.pending.size() > base && c.pending.back().order > order) sorted = false;
+        c.pending.push_back({kid, r, order});
+    }
+    const auto first = c.pending.begin() + static_cast<std::ptrdiff_t>(base);
+    if (!sorted)
+        std::stable_sort(first, c.pending.end(), [](const Ctx::Pending& a, const Ctx::Pending& b) {
+            return a.order < b.order;
+        });
+    const size_t end = c.pending.size();
+    for (size_t i = base; i < end; ++i) {
+        const Ctx::Pending kid = c.pending[i];  // a copy: the visit adds to the list
+        visit(c, *kid.object, kid.rect, parent, joy, k, among);
+    }
+    c.pending.resize(base);
+}
 
 void visit_children(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy,
                     float k, Among among) {
-    std::vector<SceneObject*> kids = o.children();
-    std::stable_sort(kids.begin(), kids.end(), [](SceneObject* a, SceneObject* b) {
-        auto* ra = a->get<UiRect>();
-        auto* rb = b->get<UiRect>();
-        return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-    });
-    for (SceneObject* kid : kids) visit(c, *kid, parent, joy, k, among);
+    visit_in_order(c, o.children(), parent, joy, k, among);
 }
 
-void visit(Ctx& c, SceneObject& o, const UiBox& parent, const VirtualJoystick* joy, float k,
-           Among among) {
-    if (o.destroyed() || !o.active_self()) return;
-    UiRect* r = o.get<UiRect>();
+void visit(Ctx& c, SceneObject& o, UiRect* r, const UiBox& parent, const VirtualJoystick* joy,
+           float k, Among among) {
     if (!r) {
         visit_children(c, o, parent, nullptr, k, {false, among.inside});
         return;
@@ -123,20 +154,17 @@ const UiNode* UiLayout::find(const SceneObject* o) const {
 }
 
 UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj,
-                   const ControlLayout* controls) {
+                   const ControlLayout* controls, gfx::PartsIndex* parts,
+                   gfx::PartsIndex::Walk* walk) {
     static const ControlLayout kAsTheSceneSays;
     UiLayout out;
     out.width = width, out.height = height;
     out.scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
     if (out.scale <= 0) out.scale = 1;
-    Ctx c{out, {0, 0, width, height}, view_proj, controls ? *controls : kAsTheSceneSays};
-    std::vector<SceneObject*> roots = scene.roots();
-    std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
-        auto* ra = a->get<UiRect>();
-        auto* rb = b->get<UiRect>();
-        return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-    });
-    for (SceneObject* r : roots) visit(c, *r, c.screen, nullptr, out.scale, {});
+    if (parts && walk) parts->begin(*walk);
+    const ControlLayout& placed = controls ? *controls : kAsTheSceneSays;
+    Ctx c{out, {0, 0, width, height}, view_proj, placed, parts, parts ? walk : nullptr, {}};
+    visit_in_order(c, scene.roots(), c.screen, nullptr, out.scale, {});
     return out;
 }
 

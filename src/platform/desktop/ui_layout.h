@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/desktop/object_parts.h"
 #include "platform/options/control_layout.h"
 #include "platform/render/mat4.h"
 #include "platform/scene/scene.h"
@@ -46,8 +47,11 @@ struct UiLayout {
 // `view_proj` places world-space rectangles; without it they are left out. `controls` places the
 // on-screen controls where the player put them (moved, resized, mirrored, faded); without it
 // they are where the scene says. A control is always kept inside its layer (the window).
+// `parts`, when given, finds the objects' UI rectangles (the frame's collector has them at hand),
+// along `walk` when given (kept from one layout to the next).
 UiLayout layout_ui(Scene& scene, float width, float height, const gfx::Mat4* view_proj = nullptr,
-                   const ControlLayout* controls = nullptr);
+                   const ControlLayout* controls = nullptr, gfx::PartsIndex* parts = nullptr,
+                   gfx::PartsIndex::Walk* walk = nullptr);
 
 // The first live object named `name`, anywhere in the scene (active or not), depth first.
 SceneObject* find_object_named(Scene& scene, const std::string& name);
