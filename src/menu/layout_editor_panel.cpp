@@ -25,6 +25,7 @@ void layout_editor_panel::fields(FieldVisitor& v) {
     v.field("panel_pause", panel_pause);
     v.field("s_opacity", s_opacity);
     v.field("text_mirror", text_mirror);
+    v.field("text_always", text_always);
     v.field("open_on_start", open_on_start);
     v.field("return_scene", return_scene);
 }
@@ -33,6 +34,7 @@ void layout_editor_panel::methods(MethodVisitor& v) {
     v.method("click_open", [this] { click_open(); });
     v.method("click_done", [this] { click_done(); });
     v.method("click_mirror", [this] { click_mirror(); });
+    v.method("click_always", [this] { click_always(); });
     v.method("click_reset", [this] { click_reset(); });
     v.method("update_opacity", [this] { update_opacity(); });
 }
@@ -53,6 +55,9 @@ void layout_editor_panel::show() {
     const ControlLayout& l = player_options().values().control_layout;
     if (s_opacity) s_opacity->set_value_silently(l.opacity);
     if (text_mirror) text_mirror->text = l.mirrored ? "Bật" : "Tắt";
+    if (text_always)
+        text_always->text =
+            player_options().values().touch_controls_always.value_or(false) ? "Bật" : "Tắt";
 }
 
 void layout_editor_panel::click_open() {
@@ -73,6 +78,15 @@ void layout_editor_panel::click_done() {
 
 void layout_editor_panel::click_mirror() {
     change_layout([](ControlLayout& l) { l.mirrored = !l.mirrored; });
+    show();
+}
+
+void layout_editor_panel::click_always() {
+    PlayerOptions v = player_options().values();
+    v.touch_controls_always = !v.touch_controls_always.value_or(false);
+    std::string error;
+    if (!player_options().set(v, error))
+        report_error(error + "; the on-screen controls' setting lasts this launch");
     show();
 }
 

@@ -1,5 +1,6 @@
 // The control layout editor's panel: the opacity of every on-screen control, mirroring the
-// layout for the left hand, putting every control back in its place, and closing the editor.
+// layout for the left hand, keeping the controls shown instead of fading while untouched,
+// putting every control back in its place, and closing the editor.
 // Moving and resizing the controls themselves is the touch layer's, while the panel (which
 // carries the layout editor component) is shown. Everything is saved in the player's options
 // file at once; the saved progress and the game's rules are not touched.
@@ -24,6 +25,7 @@ class layout_editor_panel : public Behaviour {
     SceneObject* panel_pause = nullptr;  // hidden while the editor is open
     UiSlider* s_opacity = nullptr;       // 0 (invisible, still working) to 1
     UiText* text_mirror = nullptr;       // "Bật" or "Tắt"
+    UiText* text_always = nullptr;  // the controls stay shown instead of fading: "Bật"/"Tắt"
     bool open_on_start = false;
     std::string return_scene;  // the scene to go back to when done; empty: the pause panel
 
@@ -38,6 +40,8 @@ class layout_editor_panel : public Behaviour {
     void click_open();
     void click_done();
     void click_mirror();
+    // The on-screen controls stay shown, or fade while untouched (the options' choice).
+    void click_always();
     void click_reset();
     void update_opacity();
     // Shows the layout's opacity and mirror as they stand.

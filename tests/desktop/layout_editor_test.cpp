@@ -269,6 +269,29 @@ TEST_F(DesktopLayoutEditor, ThePauseKeyClosesTheEditorAndResumesTheRun) {
     EXPECT_FALSE(s->find("Canvas/panel_layout")->active_self());
 }
 
+// "Luôn hiện nút điều khiển" in the editor's panel: kept in the options file, and the run's
+// controls fade while untouched, or stay, as it says from then on.
+TEST_F(DesktopLayoutEditor, TheAlwaysShownSwitchDecidesWhetherTheControlsFade) {
+    const char* label = "Canvas/panel_layout/opt_always/label";
+    for (bool always : {true, false}) {
+        SCOPED_TRACE(always ? "always shown" : "fading");
+        open_editor();
+        tap(at("Canvas/panel_layout/opt_always"));
+        if (engine.options.values().touch_controls_always != always)
+            tap(at("Canvas/panel_layout/opt_always"));
+        ASSERT_EQ(engine.options.values().touch_controls_always, always);
+        EXPECT_EQ(s->find(label)->get<UiText>()->text, always ? "Bật" : "Tắt");
+        close_editor();
+        for (float t = 0; t < TouchFade::kDelay + TouchFade::kFadeSeconds + 0.5f; t += 0.1f)
+            session->step(0.1f);
+        EXPECT_EQ(node("Canvas/controls/btn_jump").alpha, always ? 1.0f : 0.0f);
+    }
+    OptionsFile again;
+    std::string message;
+    ASSERT_TRUE(again.open(options_path, message)) << message;
+    EXPECT_EQ(again.values().touch_controls_always, false);
+}
+
 TEST_F(DesktopLayoutEditor, TheLayoutSurvivesARestartInTheOptionsFile) {
     open_editor();
     drag(1, at("Canvas/controls/btn_jump"), {300, 200});

@@ -193,6 +193,8 @@ void DesktopSession::draw() {
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
     touch_.set_controls(options.control_layout);
+    // Whether the controls stay shown follows the options as the player changes them.
+    if (options.touch_controls_always) touch_fade_.always = *options.touch_controls_always;
     if (Scene* s = engine_.scene()) {
         const ControlLayout controls = touch_.shown_controls();
         layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj,
