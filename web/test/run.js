@@ -3,11 +3,14 @@
 // too), taps open the menu's panels; ?lang=en shows English for one visit, the settings' language
 // switch shows English and is kept across a reload with the look and captions options set beside
 // it (?lang=vi then for one visit); the progress exported as a download imports back through the
-// file chooser while a damaged file is refused with nothing changed; a run starts from the menu
-// and captions the end of its rest, one finger on the movement joystick moves the player while a
-// second on the fire joystick fires, the run goes on to its results screen, and the progress
-// saved survives a reload; a browser that refuses to store is told on the page, and one without
-// WebGL 2 gets a clear message. The game's own state is read through Module.zdaysState().
+// file chooser while a damaged file is refused with nothing changed; the control layout editor
+// moves a control and fades them all with a finger; a run starts from the menu with the controls
+// so, jumps from the moved button and captions the end of its rest, one finger on the movement
+// joystick moves the player while a second on the fire joystick fires, the run goes on to its
+// results screen, and the progress saved survives a reload; a browser that refuses to store is
+// told on the page, one without WebGL 2 gets a clear message, and damaged options kept by the
+// page are said and cost only what is damaged. The game's own state is read through
+// Module.zdaysState().
 //
 //   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
 'use strict';
@@ -548,6 +551,39 @@ async function main() {
     if (!said || !/WebGL 2/.test(said)) fail(`no clear message without WebGL 2 (got: ${said})`);
     log(`without WebGL 2: "${said.slice(0, 70)}..."`);
     await nogl.close();
+
+    // 11. Damaged options kept by the page: a text that is no options is put aside whole and the
+    // defaults used; a text with one bad control place costs only that control. Both are said
+    // on the page, and the saved progress is untouched.
+    const progressNow = await keptProgress(page);
+    const goodPlace = { anchor: [1, 1], offset: [-300, -100], size: 1 };
+    for (const c of [
+      { what: 'a cut-off text', text: '{"language": "en", "invert_look": tr', said: /^The options this page kept are damaged/,
+        language: 'vi', moved: [], item: null, aside: true },
+      { what: 'one bad control place', said: /could not be used: the control 'btn_jump' in 'control_layout.moved' is damaged \('size'/,
+        text: JSON.stringify({ language: 'en', control_layout: { opacity: 0.8, mirrored: false,
+          moved: { btn_jump: { anchor: [0.5, 0.5], offset: [0, 0], size: 9 }, btn_reload: goodPlace } } }),
+        language: 'en', moved: ['btn_reload'], item: 'same', aside: false },
+    ]) {
+      await page.evaluate((t) => {
+        localStorage.removeItem('zdays-options.damaged');
+        localStorage.setItem('zdays-options', t);
+      }, c.text);
+      await page.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+      s = await waitFor(page, `the menu with ${c.what} kept`, (st) => st.scene === 'menu_fps' && !!node(st, 'btn_play', 'button'), 60);
+      const notice = await page.evaluate(() => !document.getElementById('notice').classList.contains('hidden') &&
+        document.getElementById('notice-text').textContent);
+      if (!notice || !c.said.test(notice)) fail(`${c.what}: the page said ${JSON.stringify(notice)}`);
+      const moved = Object.keys(s.options.control_layout.moved).sort();
+      if (s.language !== c.language || JSON.stringify(moved) !== JSON.stringify(c.moved))
+        fail(`${c.what}: shown in ${s.language}, moved ${moved.join(',')}`);
+      const [item, aside] = await page.evaluate(() => [localStorage.getItem('zdays-options'),
+        localStorage.getItem('zdays-options.damaged')]);
+      if (item !== (c.item === 'same' ? c.text : c.item) || (aside === c.text) !== c.aside)
+        fail(`${c.what}: the page keeps ${JSON.stringify(item)}, aside ${JSON.stringify(aside)}`);
+      if (await keptProgress(page) !== progressNow) fail(`${c.what}: the saved progress changed`);
+      log(`${c.what}: "${notice.slice(0, 90)}..."`);
+    }
 
     if (errors.length) fail(`the page threw: ${errors.join(' | ')}`);
     log('every check passed');

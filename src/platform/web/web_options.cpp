@@ -45,11 +45,19 @@ void say(const std::string& text) {
 void open_web_options(Engine& engine, const std::string& lang) {
     std::string kept, damaged, message;
     PlayerOptions check;
+    std::vector<std::string> notes;  // entries left out of a text that is otherwise sound
     // None kept yet: the defaults, kept at the first change.
-    if (read_item(kWebOptionsItem, kept) && OptionsFile::from_json(kept, check, damaged) &&
+    if (read_item(kWebOptionsItem, kept) && OptionsFile::from_json(kept, check, damaged, &notes) &&
         !write_file(kOptionsFile, kept))
         damaged = "it could not be copied into the page's memory";
     if (damaged.empty() && !engine.options.open(kOptionsFile, message)) damaged = message;
+    if (damaged.empty() && !notes.empty()) {
+        // One bad entry (a control's place in the layout) costs only that entry.
+        std::string list;
+        for (const std::string& n : notes) list += (list.empty() ? "" : "; ") + n;
+        say(std::string("Part of the options this page kept ('") + kWebOptionsItem +
+            "') could not be used: " + list + ".");
+    }
     if (!damaged.empty()) {
         // Put aside as the desktop puts a damaged file aside, never overwritten unasked.
         const std::string aside = std::string(kWebOptionsItem) + ".damaged";
