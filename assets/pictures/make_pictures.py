@@ -1,5 +1,5 @@
 """Draws every picture the game's UI names: backgrounds, loading screens, the town map, the
-tutorial pages and the resource icons. Output: content/pictures/<name>.png.
+tutorial pages, the resource icons and the run HUD's icons. Output: content/pictures/<name>.png.
 
 Everything is drawn in code (no source images): gradients and silhouettes at twice the size,
 then scaled down for smooth edges. The palette follows the models' (assets/lib/palette.py):
@@ -948,6 +948,139 @@ def icon_perk(kind):
     return img
 
 
+# ---------------------------------------------------------------- HUD icons (128 px)
+# The small pictures beside the run HUD's numbers: a silhouette in its own colours inside a dark
+# outline, so it reads over the night street, a bright sky or a coloured bar alike. No tile: they
+# sit in a line of text.
+
+OUTLINE = (8, 10, 14, 235)
+
+
+def hud_icon(draw_fn, outline=9):
+    """draw_fn(d) paints the shape on a clear canvas; a dark rim `outline` px wide goes round it."""
+    layer = canvas(128, 128)
+    draw_fn(ImageDraw.Draw(layer))
+    alpha = layer.split()[3]
+    rim = alpha.filter(ImageFilter.MaxFilter(2 * outline * SS + 1)).filter(ImageFilter.GaussianBlur(SS))
+    img = Image.new("RGBA", layer.size, OUTLINE[:3] + (0,))
+    img.putalpha(rim.point(lambda v: v * OUTLINE[3] // 255))
+    img.alpha_composite(layer)
+    return img
+
+
+def heart_shape(d, colour):
+    """Two lobes and a point, filling about 20..108 across."""
+    d.ellipse(P((20, 24), (68, 72)), fill=colour)
+    d.ellipse(P((60, 24), (108, 72)), fill=colour)
+    d.polygon(P((22.5, 58), (105.5, 58), (64, 108)), fill=colour)
+    d.rectangle(P((44, 30), (84, 60)), fill=colour)
+
+
+def icon_hud_health():
+    def f(d):
+        heart_shape(d, hexc("#f6efe8"))
+        d.rectangle(P((57, 40), (71, 84)), fill=hexc("#c8232b"))  # a red cross in it
+        d.rectangle(P((42, 55), (86, 69)), fill=hexc("#c8232b"))
+    return hud_icon(f)
+
+
+def icon_hud_stamina():
+    def f(d):  # a lightning bolt
+        d.polygon(P((74, 8), (26, 72), (58, 72), (46, 120), (102, 50), (68, 50), (84, 8)),
+                  fill=hexc("#ffe27a"))
+        d.polygon(P((74, 8), (84, 8), (68, 50), (60, 50)), fill=hexc("#fff4c4"))
+    return hud_icon(f)
+
+
+def icon_hud_hunger():
+    def f(d):  # a drumstick: the meat of the gauge
+        d.ellipse(P((14, 14), (86, 86)), fill=hexc("#b8643a"))
+        d.ellipse(P((26, 22), (62, 52)), fill=hexc("#d98a5a"))
+        d.polygon(P((62, 72), (72, 62), (100, 90), (90, 100)), fill=hexc("#efe6d6"))  # the bone
+        for c in ((98, 82), (84, 98)):
+            d.ellipse(P((c[0] - 11, c[1] - 11), (c[0] + 11, c[1] + 11)), fill=hexc("#efe6d6"))
+    return hud_icon(f)
+
+
+def icon_hud_battery():
+    def f(d):  # a battery on its side, three lit cells
+        d.rounded_rectangle(P((8, 34), (110, 94)), radius=10 * SS, fill=hexc("#eef2f6"))
+        d.rectangle(P((110, 50), (122, 78)), fill=hexc("#eef2f6"))
+        d.rounded_rectangle(P((18, 44), (100, 84)), radius=5 * SS, fill=hexc("#1c2630"))
+        for i in range(3):
+            x = 23 + i * 26
+            d.rectangle(P((x, 49), (x + 20, 79)), fill=hexc("#5fd16a"))
+    return hud_icon(f)
+
+
+def icon_hud_ammo():
+    def f(d):  # three cartridges standing side by side
+        for i, x in enumerate((26, 64, 102)):
+            top = 12 + (i % 2) * 6
+            d.rectangle(P((x - 13, top + 30), (x + 13, 118)), fill=hexc("#e0b04a"))
+            d.rectangle(P((x - 13, 106), (x + 13, 112)), fill=hexc("#a77a2a"))
+            d.pieslice(P((x - 13, top), (x + 13, top + 56)), 180, 360, fill=hexc("#c9773e"))
+            d.rectangle(P((x - 13, top + 27), (x + 13, top + 31)), fill=hexc("#c9773e"))
+            d.rectangle(P((x - 9, top + 36), (x - 4, 102)), fill=(255, 236, 170, 255))  # the shine
+    return hud_icon(f, outline=7)
+
+
+def icon_hud_grenade():
+    def f(d):  # a fragmentation grenade with its lever and ring
+        d.ellipse(P((22, 36), (98, 120)), fill=hexc("#6f7d3c"))
+        for y in (58, 78, 98):
+            d.line(P((26, y), (94, y)), fill=hexc("#4a5428"), width=4 * SS)
+        d.line(P((60, 38), (60, 118)), fill=hexc("#4a5428"), width=4 * SS)
+        d.ellipse(P((34, 46), (52, 62)), fill=hexc("#93a35a"))
+        d.rectangle(P((46, 20), (74, 40)), fill=hexc("#9aa3ad"))
+        d.polygon(P((70, 22), (106, 30), (104, 62), (96, 62), (96, 36), (70, 32)), fill=hexc("#c3ccd6"))
+        d.ellipse(P((26, 8), (50, 32)), outline=hexc("#c3ccd6"), width=5 * SS)
+    return hud_icon(f)
+
+
+def icon_hud_alive():
+    def f(d):  # a zombie's head: green, one torn ear, glowing eyes
+        d.ellipse(P((22, 10), (106, 100)), fill=hexc("#86a06a"))
+        d.rectangle(P((40, 80), (88, 120)), fill=hexc("#86a06a"))
+        d.polygon(P((40, 104), (88, 104), (82, 120), (46, 120)), fill=hexc("#6d8456"))
+        d.ellipse(P((34, 46), (60, 70)), fill=hexc("#1b2216"))
+        d.ellipse(P((68, 46), (94, 70)), fill=hexc("#1b2216"))
+        d.ellipse(P((42, 53), (52, 63)), fill=hexc("#ffd24a"))
+        d.ellipse(P((76, 53), (86, 63)), fill=hexc("#ffd24a"))
+        d.rectangle(P((46, 86), (82, 96)), fill=hexc("#1b2216"))  # the mouth, teeth in it
+        for x in (52, 62, 72):
+            d.rectangle(P((x, 86), (x + 5, 91)), fill=hexc("#e8e2c8"))
+        d.line(P((60, 14), (52, 34), (64, 40)), fill=hexc("#5b7046"), width=4 * SS)  # a scar
+    return hud_icon(f)
+
+
+def icon_hud_score():
+    def f(d):  # a gold coin
+        d.ellipse(P((10, 10), (118, 118)), fill=hexc("#c8922a"))
+        d.ellipse(P((20, 20), (108, 108)), fill=hexc("#f2c14e"))
+        d.ellipse(P((28, 28), (100, 100)), outline=hexc("#c8922a"), width=3 * SS)
+        star = [(64 + (30 if k % 2 == 0 else 13) * math.sin(k * math.pi / 5),
+                 66 - (30 if k % 2 == 0 else 13) * math.cos(k * math.pi / 5)) for k in range(10)]
+        d.polygon(P(*star), fill=hexc("#b07d20"))  # a star struck on it
+        d.ellipse(P((32, 26), (58, 44)), fill=hexc("#ffe29a"))  # the shine
+    return hud_icon(f)
+
+
+def icon_hud_clock():
+    def f(d):  # a clock face, hands at ten past ten
+        d.ellipse(P((8, 8), (120, 120)), fill=hexc("#eef2f6"))
+        d.ellipse(P((18, 18), (110, 110)), fill=hexc("#27313d"))
+        for k in range(12):
+            a = k * math.pi / 6
+            r0 = 36 if k % 3 else 30
+            d.line(P((64 + r0 * math.sin(a), 64 - r0 * math.cos(a)),
+                     (64 + 42 * math.sin(a), 64 - 42 * math.cos(a))), fill=hexc("#c9d3de"), width=3 * SS)
+        d.line(P((64, 64), (64 - 22, 64 - 14)), fill=hexc("#eef2f6"), width=8 * SS)
+        d.line(P((64, 64), (64 + 24, 64 - 30)), fill=hexc("#eef2f6"), width=6 * SS)
+        d.ellipse(P((58, 58), (70, 70)), fill=hexc("#f2c14e"))
+    return hud_icon(f)
+
+
 def icon(fn):
     return lambda: finish(fn(), 128, 128)
 
@@ -973,6 +1106,15 @@ PICTURES = {
     "perk_regen": icon(lambda: icon_perk("regen")),
     "perk_invi": icon(lambda: icon_perk("invi")),
     "perk_revive": icon(lambda: icon_perk("revive")),
+    "hud_health": icon(icon_hud_health),
+    "hud_stamina": icon(icon_hud_stamina),
+    "hud_hunger": icon(icon_hud_hunger),
+    "hud_battery": icon(icon_hud_battery),
+    "hud_ammo": icon(icon_hud_ammo),
+    "hud_grenade": icon(icon_hud_grenade),
+    "hud_alive": icon(icon_hud_alive),
+    "hud_score": icon(icon_hud_score),
+    "hud_clock": icon(icon_hud_clock),
 }
 
 
@@ -988,7 +1130,7 @@ def main(argv):
             print(f"make_pictures: no picture named '{name}'", file=sys.stderr)
             return 2
         img = PICTURES[name]()
-        opaque = name not in ("pill", "potion1", "potion2", "dna") and not name.startswith("perk_")
+        opaque = name not in ("pill", "potion1", "potion2", "dna") and not name.startswith(("perk_", "hud_"))
         if opaque:
             img = img.convert("RGB")
         path = os.path.join(out, name + ".png")

@@ -203,6 +203,8 @@ std::optional<Color> safe_color(Section& s) {
     return as_color(*v, s.place());
 }
 
+void check_picture(const ContentPlace& at, const std::string& name);
+
 void read_text(ObjectBuilder& b, const Json& j, SceneObject& o) {
     Section s(j, b.at, "text");
     UiText& t = o.add<UiText>();
@@ -211,6 +213,8 @@ void read_text(ObjectBuilder& b, const Json& j, SceneObject& o) {
     t.safe_color = safe_color(s);
     t.font_size = positive(s, "size", t.font_size);
     t.align = static_cast<TextAlign>(s.choice("align", {"left", "center", "right"}, 1));
+    t.icon = s.text("icon", t.icon);
+    check_picture(s.place(), t.icon);
     s.done();
 }
 

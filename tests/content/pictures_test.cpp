@@ -1,6 +1,7 @@
 // Every picture the content names is a file of content/pictures/, whether an image shows it from
 // the start or a behaviour swaps it in later (the tutorial's pages, the perk button's faces, the
-// loading screen's backgrounds); and the loader refuses a picture without a file.
+// loading screen's backgrounds) or a text draws it beside itself (the HUD's icons); and the loader
+// refuses a picture without a file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 
 // Fields of behaviours that hold the name of a picture they show later.
 bool is_picture_field(const std::string& key) {
-    return key == "picture" || key.rfind("image_perk_", 0) == 0 || key == "none_perk";
+    return key == "picture" || key == "icon" || key.rfind("image_perk_", 0) == 0 ||
+           key == "none_perk";
 }
 
 void collect(const nlohmann::json& v, std::set<std::string>& names) {
@@ -60,19 +62,27 @@ TEST(ContentPictures, APictureWithoutAFileIsRefused) {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "pictures");
     std::ofstream(dir / "pictures" / "here.png") << "png";
-    auto write = [&](const char* picture) {
+    auto write = [&](const char* component, const char* key, const char* picture) {
         std::ofstream(dir / "scenes" / "s.json")
-            << R"({"scene": "s", "objects": [{"name": "i", "image": {"picture": ")" << picture
-            << R"("}}]})";
+            << R"({"scene": "s", "objects": [{"name": "i", ")" << component << R"(": {")" << key
+            << R"(": ")" << picture << R"("}}]})";
     };
     struct Case {
+        const char* component;
+        const char* key;
         const char* picture;
         const char* error;  // "" when the file loads
-    } cases[] = {{"here", ""}, {"gone", "no picture 'gone'"}, {"../here", "not a path"}};
+    } cases[] = {{"image", "picture", "here", ""},
+                 {"image", "picture", "gone", "no picture 'gone'"},
+                 {"image", "picture", "../here", "not a path"},
+                 {"text", "icon", "here", ""},
+                 {"text", "icon", "gone", "no picture 'gone'"},
+                 {"text", "icon", "a/here", "not a path"}};
     std::vector<std::string> errors;
     capture_errors(&errors);
     for (const Case& c : cases) {
-        write(c.picture);
+        SCOPED_TRACE(std::string(c.component) + " " + c.key);
+        write(c.component, c.key, c.picture);
         errors.clear();
         Engine engine;
         Scene& scene = engine.start_empty_scene("s");

@@ -241,7 +241,7 @@ ImFont* UiPainter::font_for(float pixels) const {
 }
 
 void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
-                          ImU32 col, int align) const {
+                          ImU32 col, int align, const PictureTexture* icon, ImU32 icon_col) const {
     if (text.empty() || size <= 0) return;
     ImFont* f = font_for(size);
     const float scale = size / f->FontSize;
@@ -269,10 +269,23 @@ void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& t
         p = nl < end ? nl + 1 : end;
     }
     const float line_h = size * 1.15f;
+    // The icon: a square as tall as the letters, a quarter of that before the first line.
+    const bool with_icon = icon && icon->id && icon->width > 0 && icon->height > 0;
+    const float icon_h = size, icon_w = with_icon ? icon_h * icon->width / icon->height : 0;
+    const float icon_gap = with_icon ? size * 0.25f : 0;
     float y = box.y + (box.h - line_h * static_cast<float>(lines.size())) * 0.5f;
-    for (const Line& l : lines) {
-        float w = f->CalcTextSizeA(size, 1e9f, 0, l.b, l.e).x;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const float lead = i == 0 ? icon_w + icon_gap : 0;
+        float w = f->CalcTextSizeA(size, 1e9f, 0, l.b, l.e).x + lead;
         float x = align == 0 ? box.x : align == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
+        if (lead > 0) {
+            const float ix = std::floor(x), iy = std::floor(y + (line_h - icon_h) * 0.5f);
+            dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(icon->id)),
+                        ImVec2(ix, iy), ImVec2(ix + icon_w, iy + icon_h), ImVec2(0, 0),
+                        ImVec2(1, 1), icon_col);
+            x += lead;
+        }
         dl.AddText(f, size, ImVec2(std::floor(x), std::floor(y + (line_h - size) * 0.5f)), col, l.b,
                    l.e);
         y += line_h;
@@ -338,11 +351,13 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
         if (auto* t = o.get<UiText>()) {
             Color c = shown_color(t->color, t->safe_color, safe);
             c.a = std::min(c.a, 1.0f);
+            const PictureTexture* icon = t->icon.empty() ? nullptr : &pictures_.get(t->icon);
             // A resized control's label grows with it.
             draw_text(dl, b, shown(t->text), t->font_size * n.scale, to_u32(c, alpha, shade),
                       t->align == TextAlign::Left     ? 0
                       : t->align == TextAlign::Center ? 1
-                                                      : 2);
+                                                      : 2,
+                      icon, to_u32(Color{1, 1, 1, c.a}, alpha, shade));
         }
     }
 }

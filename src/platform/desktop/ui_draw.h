@@ -44,8 +44,10 @@ class UiPainter {
     void release_pictures() { pictures_.clear(); }
 
   private:
+    // `icon` (when loaded) is drawn before the first line, the two aligned as one.
     void draw_text(ImDrawList& dl, const UiBox& box, const std::string& text, float size,
-                   ImU32 color, int align) const;
+                   ImU32 color, int align, const PictureTexture* icon = nullptr,
+                   ImU32 icon_color = IM_COL32_WHITE) const;
     ImFont* font_ = nullptr;
     std::vector<ImFont*> sizes_;        // the UI font rasterised at each of a few sizes, ascending
     mutable PictureTextures pictures_;  // loaded as images first show them

@@ -54,6 +54,9 @@ class UiText : public Component {
     std::optional<Color> safe_color;  // drawn instead under the colour-blind-safe palette
     float font_size = 24;
     TextAlign align = TextAlign::Center;
+    // A picture drawn just before the text (its first line), as tall as the letters and aligned
+    // with them as one; none while the text is empty ("" for none).
+    std::string icon;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
