@@ -139,10 +139,10 @@ void draw_vignette(ImDrawList& dl, const UiBox& b, float amount, Color colour) {
     dl.AddRectFilledMultiColor(ImVec2(x0, y1 - bh), ImVec2(x1, y1), clear, clear, red, red);
 }
 
-// The crosshair, the hit and kill marks and the damage directions, around the box's centre.
+// The crosshair, the hit and kill marks and the damage directions, around the box's centre (the
+// low-health vignette is drawn apart, under every element).
 void draw_combat_feedback(ImDrawList& dl, const UiBox& b, const UiCombatFeedback& f, float s) {
     const FeedbackColours& colours = feedback_colours(safe_palette());
-    draw_vignette(dl, b, f.low_health, colours.vignette);
     const ImVec2 c(std::floor(b.x + b.w * 0.5f) + 0.5f, std::floor(b.y + b.h * 0.5f) + 0.5f);
     const ImU32 shadow = IM_COL32(0, 0, 0, 150), white = IM_COL32(240, 240, 240, 230);
     if (f.crosshair) {
@@ -296,6 +296,11 @@ void UiPainter::draw(const UiLayout& layout, ImDrawList& dl, const UiInputField*
                      float time, const gfx::FrameScene* frame, const NodePictures* pictures) const {
     const float s = layout.scale;
     const bool safe = safe_palette();
+    // The low-health vignette darkens the view, not the HUD over it, which must stay readable
+    // just when health runs out: it goes under every element.
+    for (const UiNode& n : layout.nodes)
+        if (auto* fb = n.object->get<UiCombatFeedback>(); fb && n.alpha > 0)
+            draw_vignette(dl, n.box, fb->low_health, feedback_colours(safe).vignette);
     for (const UiNode& n : layout.nodes) {
         const SceneObject& o = *n.object;
         const UiBox& b = n.box;

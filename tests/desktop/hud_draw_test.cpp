@@ -1,6 +1,7 @@
-// A text's icon as a player sees it in a window: drawn just before the letters, as tall as they
-// are, the two placed together by the text's alignment (left, centred, right), and not drawn at
-// all while the text is empty (the ammo count with the knife in hand).
+// The run's HUD as a player sees it in a window. A text's icon is drawn just before the letters,
+// as tall as they are, the two placed together by the text's alignment (left, centred, right),
+// and not at all while the text is empty (the ammo count with the knife in hand). The low-health
+// vignette reddens the view's edges but never the HUD and controls over them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "game/game_behaviours.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "player/Player.h"
 
 namespace zd {
 namespace {
@@ -142,6 +144,44 @@ TEST_F(DesktopTextIcon, TheIconGoesJustBeforeTheLettersAtEveryAlignment) {
         text->text = "";
         EXPECT_EQ(ink(picture(), plain).lo, -1) << "an icon drawn beside an empty text";
     }
+}
+
+TEST(DesktopHudDraw, TheLowHealthVignetteTintsTheViewNotTheHud) {
+    ZD_REQUIRE_DISPLAY();
+    Engine engine;
+    ASSERT_GT(register_game_scenes(engine), 0);
+    ASSERT_TRUE(engine.load_scene_now("yard"));
+    DesktopSession session{engine};
+    SessionConfig config;
+    config.width = kW, config.height = kH, config.audio = false;
+    config.touch_controls_always = true;
+    std::string error;
+    ASSERT_TRUE(session.open(config, error)) << error;
+    for (int i = 0; i < 5; ++i) session.step(1.0f / 60);
+    test::settle_window(session);
+    auto picture = [&] {
+        session.step(0);
+        Image img = session.capture();
+        session.present();
+        return img;
+    };
+    const Image healthy = picture();
+    Player* p = engine.scene()->find_behaviour<Player>();
+    ASSERT_NE(p, nullptr);
+    p->curr_hp = p->max_hp * 0.05f;
+    const Image dying = picture();
+    auto red = [](const Image& img, int x, int y) { return static_cast<int>(img.rgb(x, y) >> 16); };
+    // The view at the left edge, clear of every element, turns red.
+    EXPECT_GT(red(dying, 2, kH * 2 / 5), red(healthy, 2, kH * 2 / 5) + 40);
+    // Opaque elements in the vignette's bands keep their own colours: what is left of the
+    // health bar and the hunger bar. (The controls are see-through: the view's red shows
+    // through them as it is.)
+    struct Spot {
+        const char* what;
+        int x, y;  // window pixels: reference pixels halved
+    } spots[] = {{"the health bar", 26 / 2, 26 / 2}, {"the hunger bar", 200 / 2, 75 / 2}};
+    for (const Spot& s : spots)
+        EXPECT_EQ(dying.rgb(s.x, s.y), healthy.rgb(s.x, s.y)) << s.what << " is tinted";
 }
 
 }  // namespace
