@@ -480,8 +480,16 @@ async function main() {
     s = await waitFor(page, 'the sound back with the page', (st) => !st.hidden && st.audio === 'running', 10);
     log('hidden page: fingers let go and the sound suspended; shown again, the sound runs');
 
-    // 7. The run goes on until the zombies win: its results screen.
+    // 7. The run goes on until the zombies win: its results screen. Untouched, the on-screen
+    // controls fade out (the layout editor's switch to keep them is off).
+    let faintest = 1;
+    watchers.push((st) => {
+      const j = st.scene === 'Maingameplay' && node(st, 'joystick_move', 'joystick');
+      if (j) faintest = Math.min(faintest, j.alpha);
+    });
     s = await waitFor(page, 'the results screen', (st) => st.scene === 'endgame' && !!node(st, 'btn_menu', 'button'), 300);
+    watchers.pop();
+    if (faintest > 0.01) fail(`the untouched controls never faded out (at least ${faintest.toFixed(2)})`);
     if (!captioned) fail('the end of the rest was never captioned in the run, with the captions option on');
     log(`caption at ${captioned.time.toFixed(1)} s: ${captioned.captions.map((c) => c.shown).join(' | ')}`);
     await page.waitForTimeout(800);

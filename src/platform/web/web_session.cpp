@@ -146,6 +146,9 @@ void WebSession::on_scene(Scene& s) {
     collector_ = gfx::SceneCollector{};
     collector_.use_models(models_);  // loaded models outlive scenes
     bindings_->resolve(s);
+    const std::vector<const SceneObject*> controls = bindings_->control_objects();
+    fading_controls_ = {controls.begin(), controls.end()};
+    touch_fade_.touched(time_);  // a new scene shows its controls first
     prompted_ = nullptr;
     for (auto& n : clip_names_in(s))
         if (warm_seen_.insert(n).second) warm_queue_.push_back(n);
@@ -153,6 +156,7 @@ void WebSession::on_scene(Scene& s) {
 }
 
 void WebSession::forget_scene() {
+    fading_controls_.clear();
     frame_ = gfx::FrameScene{};
     touch_.cancel_all(false);
     layout_ = UiLayout{};
@@ -231,6 +235,8 @@ void WebSession::draw() {
     renderer_.draw(frame_, engine_.render, w, h, time_);
 
     touch_.set_controls(options.control_layout);
+    // Whether the controls stay shown follows the options as the player changes them.
+    touch_fade_.always = options.touch_controls_always.value_or(false);
     if (Scene* s = engine_.scene()) {
         const ControlLayout controls = touch_.shown_controls();
         layout_ = layout_ui(*s, static_cast<float>(w), static_cast<float>(h), &frame_.view_proj,
@@ -238,6 +244,9 @@ void WebSession::draw() {
     }
     touch_.set_layout(&layout_);
     touch_.set_editing(shows_layout_editor(layout_));
+    // While the editor is open the controls never fade: they are what is being arranged.
+    if (touch_.editing()) touch_fade_.touched(time_);
+    fade_touch_controls();
 
     // The panels' models (the outfit shown in the menu), each into its own picture first.
     const NodePictures previews = draw_previews(w, h);
@@ -273,6 +282,22 @@ void WebSession::draw() {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WebSession::fade_touch_controls() {
+    if (touch_.touch_events() != touches_seen_) {
+        touches_seen_ = touch_.touch_events();
+        touch_fade_.touched(time_);
+    }
+    const float alpha = touch_fade_.alpha(time_);
+    if (alpha >= 1 || fading_controls_.empty()) return;
+    // A control's labels and knob are its children: they fade with it.
+    for (UiNode& n : layout_.nodes)
+        for (const SceneObject* o = n.object; o; o = o->parent())
+            if (fading_controls_.count(o)) {
+                n.alpha *= alpha;
+                break;
+            }
 }
 
 NodePictures WebSession::draw_previews(int w, int h) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/desktop/bindings.h"
@@ -68,6 +69,7 @@ class WebSession {
     void warm_clips();
     void draw();
     NodePictures draw_previews(int w, int h);
+    void fade_touch_controls();
     Vec2 css_to_px(double x, double y) const;
 
     Engine& engine_;
@@ -83,6 +85,9 @@ class WebSession {
     SoundCaptions captions_;  // the sound captions option's texts
     UiLayout layout_;
     TouchLayer touch_;
+    TouchFade touch_fade_;  // the on-screen controls fade while untouched, unless kept shown
+    long touches_seen_ = 0;
+    std::unordered_set<const SceneObject*> fading_controls_;
     std::unique_ptr<Bindings> bindings_;
     WebAudio audio_;
     std::unique_ptr<Mixer> silent_lengths_;
