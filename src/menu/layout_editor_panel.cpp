@@ -1,5 +1,8 @@
 #include "menu/layout_editor_panel.h"
 
+#include <algorithm>
+
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/scene/fields.h"
 #include "platform/services.h"
@@ -45,7 +48,20 @@ void layout_editor_panel::start() {
 }
 
 void layout_editor_panel::update() {
-    if (!return_scene.empty() || !exists(panel) || !panel->active_self()) return;
+    if (!exists(panel) || !panel->active_self()) return;
+    const TouchArea* grip = panel->get<TouchArea>();
+    if (UiRect* r = panel->get<UiRect>(); r && grip && grip->touched) {
+        // The reference canvas every window holds, in reference pixels.
+        constexpr float kWidth = 1280, kHeight = 720;
+        RectLayout& l = r->rect;
+        const float x0 = l.pivot.x * l.size.x - l.anchor.x * kWidth,
+                    y0 = l.pivot.y * l.size.y - l.anchor.y * kHeight;
+        l.offset.x =
+            std::clamp(l.offset.x + grip->drag.x, x0, std::max(x0, x0 + kWidth - l.size.x));
+        l.offset.y = std::clamp(l.offset.y - grip->drag.y, y0,  // a drag's +y is up the screen
+                                std::max(y0, y0 + kHeight - l.size.y));
+    }
+    if (!return_scene.empty()) return;
     if (!Player::instance || Player::instance->is_pause) return;
     panel->set_active(false);
     if (exists(panel_pause)) panel_pause->set_active(false);

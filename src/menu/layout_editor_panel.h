@@ -34,7 +34,9 @@ class layout_editor_panel : public Behaviour {
     void methods(MethodVisitor& v) override;
     void start() override;
     // Opened over a paused run, the editor closes when the run is resumed behind it (the pause
-    // key), so the controls work again and the pause panel never opens under it.
+    // key), so the controls work again and the pause panel never opens under it. A drag on the
+    // panel's own touch area (its background) moves it out of the controls' way, kept whole inside
+    // the reference canvas (so in every window).
     void update() override;
 
     void click_open();

@@ -292,6 +292,28 @@ TEST_F(DesktopLayoutEditor, TheAlwaysShownSwitchDecidesWhetherTheControlsFade) {
     EXPECT_EQ(again.values().touch_controls_always, false);
 }
 
+// A control dragged under the editor's panel is not lost: a drag on the panel's own background
+// moves the panel aside (never out of the window), and the control is taken again.
+TEST_F(DesktopLayoutEditor, ThePanelIsDraggedAsideFromAControlUnderIt) {
+    open_editor();
+    const UiBox panel = node("Canvas/panel_layout").box;
+    drag(1, at("Canvas/controls/btn_jump"), panel.centre());
+    ASSERT_NEAR(at("Canvas/controls/btn_jump").x, panel.centre().x, ControlLayout::kGrid);
+    // Between the hint and the opacity row: the panel itself, no element of it.
+    const Vec2 grip{panel.x + panel.w - 12, panel.y + 70};
+    drag(2, grip, {grip.x, grip.y + 1000});
+    const UiBox moved = node("Canvas/panel_layout").box;
+    EXPECT_NEAR(moved.x, panel.x, 0.5f);
+    EXPECT_NEAR(moved.y + moved.h, 720, 0.5f) << "the panel left the window";
+    EXPECT_FALSE(moved.contains(at("Canvas/controls/btn_jump")));
+    EXPECT_EQ(saved().moved.at("btn_jump"),
+              place_control(at("Canvas/controls/btn_jump"), 1, 1280, 720, 1));
+    const ControlLayout before = saved();
+    drag(1, at("Canvas/controls/btn_jump"), {300, 200});
+    EXPECT_NE(saved(), before) << "the control under the panel could not be taken";
+    EXPECT_TRUE(session->touch().editing());
+}
+
 TEST_F(DesktopLayoutEditor, TheLayoutSurvivesARestartInTheOptionsFile) {
     open_editor();
     drag(1, at("Canvas/controls/btn_jump"), {300, 200});
