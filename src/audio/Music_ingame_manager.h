@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -20,7 +21,7 @@ class Music_ingame_manager : public Behaviour {
     void start() override;
 
     static inline Music_ingame_manager* instance = nullptr;
-    AudioSource* au = nullptr;
+    Ref<AudioSource> au;
     AudioClip relax_time;
     std::vector<AudioClip> bullet_hit;
     std::vector<AudioClip> bullet_hit_ground;

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -22,8 +23,8 @@ class player_sound : public Behaviour {
     std::vector<AudioClip> sound_footstep;
     float x = 0;
     float y = 0;
-    SceneObject* player = nullptr;
-    AudioSource* sound = nullptr;
+    Ref<SceneObject> player;
+    Ref<AudioSource> sound;
     float first_footstep = 0;
     float second_footstep = 0;
 
@@ -47,7 +48,7 @@ class player_sound : public Behaviour {
     AudioClip night_vision;
     AudioClip swap_gun;
     AudioClip aim_gun;
-    SceneObject* joystick = nullptr;  // carries the movement joystick
+    Ref<SceneObject> joystick;  // carries the movement joystick
     AudioClip skill_s1;
 
     void sound_step();

@@ -16,6 +16,7 @@
 
 #include "platform/math.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -30,24 +31,24 @@ class VirtualJoystick;
 
 // The controls and HUD elements of a run, found by their places under the canvas.
 struct BotControls {
-    TouchArea* look = nullptr;
-    VirtualJoystick* move = nullptr;
-    VirtualJoystick* fire_stick = nullptr;
-    UiButton* fire = nullptr;  // the fire joystick's button: held = firing
-    UiButton* aim = nullptr;
-    UiButton* reload = nullptr;
-    UiButton* jump = nullptr;
-    UiButton* genade = nullptr;
-    UiButton* run = nullptr;
-    UiButton* night = nullptr;
+    Ref<TouchArea> look;
+    Ref<VirtualJoystick> move;
+    Ref<VirtualJoystick> fire_stick;
+    Ref<UiButton> fire;  // the fire joystick's button: held = firing
+    Ref<UiButton> aim;
+    Ref<UiButton> reload;
+    Ref<UiButton> jump;
+    Ref<UiButton> genade;
+    Ref<UiButton> run;
+    Ref<UiButton> night;
     UiButton* slot[3] = {nullptr, nullptr, nullptr};  // knife, secondary gun, primary gun
-    UiButton* pause = nullptr;
-    UiText* ammo = nullptr;      // "magazine/reserve"; empty with the knife in hand
-    UiText* grenades = nullptr;  // "count/capacity"
-    UiText* hp = nullptr;
-    UiImage* stamina = nullptr;  // the stamina bar's fill
-    UiImage* hunger = nullptr;   // the hunger bar's fill
-    SceneObject* camera = nullptr;
+    Ref<UiButton> pause;
+    Ref<UiText> ammo;      // "magazine/reserve"; empty with the knife in hand
+    Ref<UiText> grenades;  // "count/capacity"
+    Ref<UiText> hp;
+    Ref<UiImage> stamina;  // the stamina bar's fill
+    Ref<UiImage> hunger;   // the hunger bar's fill
+    Ref<SceneObject> camera;
     bool complete() const;
 };
 
@@ -123,7 +124,7 @@ class Bot {
 
   private:
     struct Tap {
-        UiButton* button;
+        Ref<UiButton> button;
         int frames;  // frames left before the finger lifts
     };
 

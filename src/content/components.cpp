@@ -467,7 +467,20 @@ void ObjectBuilder::bind_controls(const Pending& p) {
         b->methods(list);
         std::vector<std::string> names;
         for (auto& e : list.entries) {
-            if (e.name == method) return e;
+            if (e.name == method) {
+                // The control may outlive the behaviour it calls (its object freed): from then on
+                // the call does nothing.
+                const Ref<Behaviour> to = b;
+                if (e.plain)
+                    e.plain = [to, f = std::move(e.plain)] {
+                        if (to) f();
+                    };
+                if (e.valued)
+                    e.valued = [to, f = std::move(e.valued)](float v) {
+                        if (to) f(v);
+                    };
+                return e;
+            }
             names.push_back(e.name);
         }
         problem("behaviour '" + type + "' has no handler '" + method + "'" +

@@ -47,11 +47,12 @@ class JsonFieldSetter final : public FieldVisitor {
     void field(const char* n, Color& v) override {
         if (auto* j = take(n)) v = as_color(*j, b_.at);
     }
-    void field(const char* n, SceneObject*& v) override {
+    void field(const char* n, Ref<SceneObject>& v) override {
         if (auto* j = take(n)) v = object(*j);
     }
-    void field(const char* n, std::vector<SceneObject*>& v) override {
-        if (auto* j = take(n)) v = list<SceneObject*>(*j, [&](const Json& e) { return object(e); });
+    void field(const char* n, std::vector<Ref<SceneObject>>& v) override {
+        if (auto* j = take(n))
+            v = list<Ref<SceneObject>>(*j, [&](const Json& e) { return Ref(object(e)); });
     }
     void field(const char* n, ObjectTemplate& v) override {
         if (auto* j = take(n)) v = b_.resolve_template(*j);
@@ -73,20 +74,22 @@ class JsonFieldSetter final : public FieldVisitor {
         if (auto* j = take(n))
             v = list<Material>(*j, [&](const Json& e) { return b_.resolve_material(e); });
     }
-    void field(const char* n, UiText*& v) override { carried(n, v, "text"); }
-    void field(const char* n, UiImage*& v) override { carried(n, v, "image"); }
-    void field(const char* n, UiButton*& v) override { carried(n, v, "button"); }
-    void field(const char* n, UiSlider*& v) override { carried(n, v, "slider"); }
-    void field(const char* n, UiInputField*& v) override { carried(n, v, "input_field"); }
-    void field(const char* n, AudioSource*& v) override { carried(n, v, "audio"); }
-    void field(const char* n, Light*& v) override { carried(n, v, "light"); }
-    void field(const char* n, std::vector<UiImage*>& v) override {
+    void field(const char* n, Ref<UiText>& v) override { carried(n, v, "text"); }
+    void field(const char* n, Ref<UiImage>& v) override { carried(n, v, "image"); }
+    void field(const char* n, Ref<UiButton>& v) override { carried(n, v, "button"); }
+    void field(const char* n, Ref<UiSlider>& v) override { carried(n, v, "slider"); }
+    void field(const char* n, Ref<UiInputField>& v) override { carried(n, v, "input_field"); }
+    void field(const char* n, Ref<AudioSource>& v) override { carried(n, v, "audio"); }
+    void field(const char* n, Ref<Light>& v) override { carried(n, v, "light"); }
+    void field(const char* n, std::vector<Ref<UiImage>>& v) override {
         if (auto* j = take(n))
-            v = list<UiImage*>(*j, [&](const Json& e) { return component<UiImage>(e, "image"); });
+            v = list<Ref<UiImage>>(
+                *j, [&](const Json& e) { return Ref(component<UiImage>(e, "image")); });
     }
-    void field(const char* n, std::vector<UiText*>& v) override {
+    void field(const char* n, std::vector<Ref<UiText>>& v) override {
         if (auto* j = take(n))
-            v = list<UiText*>(*j, [&](const Json& e) { return component<UiText>(e, "text"); });
+            v = list<Ref<UiText>>(*j,
+                                  [&](const Json& e) { return Ref(component<UiText>(e, "text")); });
     }
 
     // Refuses the names of the description that the behaviour does not list.
@@ -127,7 +130,7 @@ class JsonFieldSetter final : public FieldVisitor {
     }
 
     template <class T>
-    void carried(const char* n, T*& v, const char* what) {
+    void carried(const char* n, Ref<T>& v, const char* what) {
         if (auto* j = take(n)) v = component<T>(*j, what);
     }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "enemies/enemy_skeleton.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -24,8 +25,8 @@ class Enemy : public enemy_skeleton {
     float min_scream = 0;
     float max_scream = 0;
     float rate_scream = 0;
-    SceneObject* this_enemy = nullptr;  // the body whose physics and animator it drives
-    NavAgent* agent = nullptr;          // only sinks the corpse
+    Ref<SceneObject> this_enemy;  // the body whose physics and animator it drives
+    Ref<NavAgent> agent;          // only sinks the corpse
 
     // ---- steps -----------------------------------------------------------------------------
     void die();

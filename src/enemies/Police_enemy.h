@@ -6,6 +6,7 @@
 #pragma once
 
 #include "enemies/enemy_skeleton.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -20,8 +21,8 @@ class Police_enemy : public enemy_skeleton {
     void update() override;
 
     int meat = 0;
-    SceneObject* this_enemy = nullptr;  // the body whose physics and animator it drives
-    NavAgent* agent = nullptr;          // only sinks the corpse
+    Ref<SceneObject> this_enemy;  // the body whose physics and animator it drives
+    Ref<NavAgent> agent;          // only sinks the corpse
     float range_atk = 0;
     bool isatk = false;  // shooting; the gun reads it every frame
 

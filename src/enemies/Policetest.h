@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -17,11 +18,11 @@ class Policetest : public Behaviour {
     void start() override;
     void update() override;
 
-    AnimationController* ani = nullptr;
-    SceneObject* hand = nullptr;
-    SceneObject* gun = nullptr;
-    SceneObject* posfire = nullptr;
-    SceneObject* pos_nonfire = nullptr;
+    Ref<AnimationController> ani;
+    Ref<SceneObject> hand;
+    Ref<SceneObject> gun;
+    Ref<SceneObject> posfire;
+    Ref<SceneObject> pos_nonfire;
     float rate_fire = 0;  // when the last line was written
 
     void setpos();

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -15,7 +16,7 @@ class Sound_zombie : public Behaviour {
     void fields(FieldVisitor& v) override;
     void start() override;
 
-    AudioSource* sound = nullptr;
+    Ref<AudioSource> sound;
     std::vector<AudioClip> sound_zombie;
     std::vector<AudioClip> sound_zombie_die;
 

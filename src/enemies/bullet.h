@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -20,7 +21,7 @@ class bullet : public Behaviour {
     int dmg = 0;
 
   private:
-    RigidBody* rb_bullet = nullptr;
+    Ref<RigidBody> rb_bullet;
 };
 
 }  // namespace zd

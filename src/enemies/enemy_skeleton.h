@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/render/render.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -21,8 +22,8 @@ class UiImage;
 
 class enemy_skeleton : public Behaviour {
   public:
-    RigidBody* rb = nullptr;
-    AnimationController* ani = nullptr;
+    Ref<RigidBody> rb;
+    Ref<AnimationController> ani;
     bool isrun = false;
     float sp = 0;
     Vec3 dir;
@@ -33,7 +34,7 @@ class enemy_skeleton : public Behaviour {
     float min_y_turn = 0;
     float max_y_turn = 0;
     float ran = 0;
-    SceneObject* Target = nullptr;
+    Ref<SceneObject> Target;
     float distance_run = 0;
     int first_circle = 0;
     bool iswalk = false;
@@ -44,22 +45,22 @@ class enemy_skeleton : public Behaviour {
     int walk_or_indle = 0;
     float sp_walking = 0;
     int hp = 0;
-    SceneObject* hp_object = nullptr;
+    Ref<SceneObject> hp_object;
     float enemy_hp_max = 0;
     float enemy_hp_curr = 0;
-    UiImage* img_hpbar = nullptr;
+    Ref<UiImage> img_hpbar;
     Vec3 vec_look;
     bool isdie = false;
-    Collider* col = nullptr;
+    Ref<Collider> col;
     float distance = 0;
-    UiImage* image_missing_hp_bar = nullptr;
+    Ref<UiImage> image_missing_hp_bar;
     float missing_hp_time = 0;
     float missing_hp_second_time = 0;
     float last_time_dmg_take = 0;
     float speed_missing_hp_bar = 0;
     bool is_give_meat = false;
     std::vector<Material> mate;
-    SceneObject* skin = nullptr;
+    Ref<SceneObject> skin;
 
     // ---- shared steps ------------------------------------------------------------------------
     virtual void cal_dir();
@@ -94,7 +95,7 @@ class enemy_skeleton : public Behaviour {
     void find_parts(float hp_offset, SceneObject* body);
 
   private:
-    Player* target_player_ = nullptr;
+    Ref<Player> target_player_;
 };
 
 // A whole number from lo to hi, both included.

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -14,7 +15,7 @@ class enemy_sound : public Behaviour {
     const char* type_name() const override { return "enemy_sound"; }
     void fields(FieldVisitor& v) override;
 
-    AudioSource* sound = nullptr;  // set by the scene, never looked up
+    Ref<AudioSource> sound;  // set by the scene, never looked up
     std::vector<AudioClip> sound_gun;
     std::vector<AudioClip> sound_scream;
 

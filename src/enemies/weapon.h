@@ -4,6 +4,7 @@
 
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -15,8 +16,8 @@ class weapon : public Behaviour {
 
     void update() override;
 
-    SceneObject* holder = nullptr;   // the police root (Police_enemy and enemy_sound)
-    SceneObject* headgun = nullptr;  // the muzzle point
+    Ref<SceneObject> holder;   // the police root (Police_enemy and enemy_sound)
+    Ref<SceneObject> headgun;  // the muzzle point
     Vec3 posfire;
     float last_fire = 0;
     float rate_fire = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -21,28 +22,28 @@ class Menu_manager : public Behaviour {
     void start() override;
     void update() override;
 
-    SceneObject* allbuttons = nullptr;
-    SceneObject* panel_map_town = nullptr;
-    SceneObject* panel_selectmap = nullptr;
+    Ref<SceneObject> allbuttons;
+    Ref<SceneObject> panel_map_town;
+    Ref<SceneObject> panel_selectmap;
     bool is_select_map = false;
     bool is_town_map = false;
-    UiText* text_pos = nullptr;
+    Ref<UiText> text_pos;
     // The start-position buttons in position-number order, given by the images they colour.
-    std::vector<UiImage*> but_pos;
+    std::vector<Ref<UiImage>> but_pos;
     bool is_up_stat = false;
-    SceneObject* panel_up_stat = nullptr;
+    Ref<SceneObject> panel_up_stat;
     bool is_up_muntant = false;
-    SceneObject* panel_up_muntant = nullptr;
+    Ref<SceneObject> panel_up_muntant;
     bool is_setting = false;
-    SceneObject* panel_setting = nullptr;
-    UiText* text_kill = nullptr;
+    Ref<SceneObject> panel_setting;
+    Ref<UiText> text_kill;
     static inline int total_kill = 0;
-    SceneObject* panel_tutorial = nullptr;
+    Ref<SceneObject> panel_tutorial;
     bool is_tutorial = false;
     static inline int maxday = 0;
-    UiText* text_maxday = nullptr;
+    Ref<UiText> text_maxday;
     static inline int boss_kill = 0;
-    UiText* text_boss_kill = nullptr;
+    Ref<UiText> text_boss_kill;
     int numb_slot2 = 0;
     int numb_slot3 = 0;
     // Map of the next run: 0 training ground, 1 town, 2 island.
@@ -52,7 +53,7 @@ class Menu_manager : public Behaviour {
     static inline bool records_loaded = false;
     // Reads the three records mirrors from the store.
     static void load_records();
-    SceneObject* panel_skill = nullptr;
+    Ref<SceneObject> panel_skill;
 
     // ---- buttons ---------------------------------------------------------------------------
     void click_map_button();

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -22,11 +23,11 @@ class Music_manager : public Behaviour {
     void on_detach() override;
 
     // Volume sliders, in mixer decibels (-80 silent .. 0 full); ranges come from the scene.
-    UiSlider* s_master = nullptr;
-    UiSlider* s_music = nullptr;
-    UiSlider* s_sfx = nullptr;
+    Ref<UiSlider> s_master;
+    Ref<UiSlider> s_music;
+    Ref<UiSlider> s_sfx;
     AudioSystem* mix = nullptr;  // the engine's mixer, taken at creation
-    AudioSource* source = nullptr;
+    Ref<AudioSource> source;
     AudioClip clip_click;
     AudioClip clip_select;
     static inline Music_manager* instance = nullptr;

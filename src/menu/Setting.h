@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -21,8 +22,8 @@ class Setting : public Behaviour {
 
     int giftcode_count = 0;  // mirror of "giftcode_count"
     std::string giftcode;    // 13 lowercase letters, set by the scene; empty redeems nothing
-    UiInputField* text_field = nullptr;
-    UiSlider* si_horizontal_sentivity = nullptr;
+    Ref<UiInputField> text_field;
+    Ref<UiSlider> si_horizontal_sentivity;
     // The phrase that confirms deleting all progress; empty deletes nothing.
     std::string delete_phrase = "ypafmwfaez";
     // The maker's pages; only http(s) links are opened.

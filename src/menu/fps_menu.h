@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -16,8 +17,8 @@ class fps_menu : public Behaviour {
     void start() override;
     void update() override;
 
-    SceneObject* panel_secondary = nullptr;
-    SceneObject* panel_primary = nullptr;
+    Ref<SceneObject> panel_secondary;
+    Ref<SceneObject> panel_primary;
     int num = 0;  // 0 shows the secondary list, 1 the primary list
 
     // Secondary slot ("slot2").

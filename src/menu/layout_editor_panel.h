@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -21,11 +22,11 @@ class UiText;
 
 class layout_editor_panel : public Behaviour {
   public:
-    SceneObject* panel = nullptr;        // the editor's panel (with the layout editor component)
-    SceneObject* panel_pause = nullptr;  // hidden while the editor is open
-    UiSlider* s_opacity = nullptr;       // 0 (invisible, still working) to 1
-    UiText* text_mirror = nullptr;       // "Bật" or "Tắt"
-    UiText* text_always = nullptr;  // the controls stay shown instead of fading: "Bật"/"Tắt"
+    Ref<SceneObject> panel;        // the editor's panel (with the layout editor component)
+    Ref<SceneObject> panel_pause;  // hidden while the editor is open
+    Ref<UiSlider> s_opacity;       // 0 (invisible, still working) to 1
+    Ref<UiText> text_mirror;       // "Bật" or "Tắt"
+    Ref<UiText> text_always;       // the controls stay shown instead of fading: "Bật"/"Tắt"
     bool open_on_start = false;
     std::string return_scene;  // the scene to go back to when done; empty: the pause panel
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -24,11 +25,11 @@ class manager_money : public Behaviour {
     static inline int pill = 0;
     static inline int dna = 0;
 
-    UiText* text_money = nullptr;
-    UiText* text_potion1 = nullptr;
-    UiText* text_potion2 = nullptr;
-    UiText* text_pill = nullptr;
-    UiText* text_dna = nullptr;
+    Ref<UiText> text_money;
+    Ref<UiText> text_potion1;
+    Ref<UiText> text_potion2;
+    Ref<UiText> text_pill;
+    Ref<UiText> text_dna;
 
     // Saves money, then shows the five counts as the store holds them.
     void show_money();

@@ -20,7 +20,7 @@ namespace keys = prefs_keys;
 // One perk for sale: its card, the card's price in the perk's resource, the wallet's count of
 // that resource, the key that marks it owned and its perk number.
 struct MutantOffer {
-    SceneObject* mutant_manager::*card;
+    Ref<SceneObject> mutant_manager::*card;
     int Mutant::*price;
     int* resource;
     void (*save_resource)();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -24,16 +25,16 @@ class mutant_manager : public Behaviour {
     void update() override;
 
     // The four perk cards; each carries a Mutant holding the prices.
-    SceneObject* rage = nullptr;
-    SceneObject* revive = nullptr;
-    SceneObject* regen = nullptr;
-    SceneObject* invi = nullptr;
-    UiText* text_potion1 = nullptr;  // price or ownership of rage
-    UiText* text_potion2 = nullptr;  // of revive
-    UiText* text_pill = nullptr;     // of regeneration
-    UiText* text_dna = nullptr;      // of invisibility
+    Ref<SceneObject> rage;
+    Ref<SceneObject> revive;
+    Ref<SceneObject> regen;
+    Ref<SceneObject> invi;
+    Ref<UiText> text_potion1;  // price or ownership of rage
+    Ref<UiText> text_potion2;  // of revive
+    Ref<UiText> text_pill;     // of regeneration
+    Ref<UiText> text_dna;      // of invisibility
     // Equip state by perk number - 1: rage, regeneration, invisibility, revive.
-    std::vector<UiText*> text_stat_buy;
+    std::vector<Ref<UiText>> text_stat_buy;
 
     // Buy the perk when it is not owned yet, equip it when it is.
     void click_buy_rage();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -13,14 +14,14 @@ class UiText;
 
 class option_switches : public Behaviour {
   public:
-    UiText* text_language = nullptr;  // the language button's label
-    UiText* text_invert = nullptr;    // the switches' labels: "Bật" or "Tắt"
-    UiText* text_shake = nullptr;
-    UiText* text_flashes = nullptr;
-    UiText* text_captions = nullptr;
-    UiText* text_colours = nullptr;
-    UiSlider* s_aim_look = nullptr;
-    UiSlider* s_stick_look = nullptr;
+    Ref<UiText> text_language;  // the language button's label
+    Ref<UiText> text_invert;    // the switches' labels: "Bật" or "Tắt"
+    Ref<UiText> text_shake;
+    Ref<UiText> text_flashes;
+    Ref<UiText> text_captions;
+    Ref<UiText> text_colours;
+    Ref<UiSlider> s_aim_look;
+    Ref<UiSlider> s_stick_look;
 
     const char* type_name() const override { return "option_switches"; }
     void fields(FieldVisitor& v) override;

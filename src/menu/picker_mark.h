@@ -5,6 +5,7 @@
 
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -12,9 +13,9 @@ class UiImage;
 
 class picker_mark : public Behaviour {
   public:
-    int slot = 0;                   // 2 or 3: a gun button of that slot; 0: a tab
-    int index = 0;                  // the gun's index in its slot, or the tab's list (0 or 1)
-    SceneObject* picker = nullptr;  // the picker (its fps_menu), for a tab
+    int slot = 0;             // 2 or 3: a gun button of that slot; 0: a tab
+    int index = 0;            // the gun's index in its slot, or the tab's list (0 or 1)
+    Ref<SceneObject> picker;  // the picker (its fps_menu), for a tab
     Color color_on{0.18f, 0.5f, 0.25f, 0.95f};
     Color color_off{0.16f, 0.2f, 0.26f, 0.95f};
 

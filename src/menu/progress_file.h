@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -24,8 +25,8 @@ class Progress_file : public Behaviour {
     // A file the player picked opens the confirmation.
     void update() override;
 
-    UiText* text_status = nullptr;
-    SceneObject* panel_confirm = nullptr;
+    Ref<UiText> text_status;
+    Ref<SceneObject> panel_confirm;
     // Where the files go and come from; empty is the user's documents folder.
     std::string folder;
     // The scene loaded after an import, so every panel shows the new progress.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -14,10 +15,10 @@ class resource_manager : public Behaviour {
 
     void update() override;
 
-    UiText* text_potion1 = nullptr;
-    UiText* text_potion2 = nullptr;
-    UiText* text_pill = nullptr;
-    UiText* text_dna = nullptr;
+    Ref<UiText> text_potion1;
+    Ref<UiText> text_potion2;
+    Ref<UiText> text_pill;
+    Ref<UiText> text_dna;
 
     // Shows the run tallies of the four resources.
     void showtext();

@@ -7,6 +7,7 @@
 
 #include "menu/gun_sheet.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -21,15 +22,15 @@ class shop : public Behaviour {
     void start() override;
     void update() override;
 
-    UiText* text_gun = nullptr;  // the statistics sheet
+    Ref<UiText> text_gun;  // the statistics sheet
     // The gun shown: carries gun_pistol and its pooling_gun_pistol, whose bullet template carries
     // fps_bullet.
-    SceneObject* gun = nullptr;
-    int num = 0;                     // the gun's index in its slot's loadout list
-    int is_gun_buy = 0;              // 1 once bought
-    int is_gun_select = 0;           // 1 once equipped
-    SceneObject* but_buy = nullptr;  // its child label shows the price
-    SceneObject* but_select = nullptr;
+    Ref<SceneObject> gun;
+    int num = 0;               // the gun's index in its slot's loadout list
+    int is_gun_buy = 0;        // 1 once bought
+    int is_gun_select = 0;     // 1 once equipped
+    Ref<SceneObject> but_buy;  // its child label shows the price
+    Ref<SceneObject> but_select;
     int cost = 0;
     int numslot = 0;  // 2 secondary, 3 primary
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -16,11 +17,11 @@ class skill_shop : public Behaviour {
     void start() override;
     void update() override;
 
-    int num = 0;                     // the skill, 1 to 7
-    int is_skill_buy = 0;            // 1 once bought; loaded from the store
-    int is_skill_select = 0;         // 1 once equipped during this menu visit
-    SceneObject* but_buy = nullptr;  // its child label shows the price
-    SceneObject* but_select = nullptr;
+    int num = 0;               // the skill, 1 to 7
+    int is_skill_buy = 0;      // 1 once bought; loaded from the store
+    int is_skill_select = 0;   // 1 once equipped during this menu visit
+    Ref<SceneObject> but_buy;  // its child label shows the price
+    Ref<SceneObject> but_select;
     int cost = 0;
 
     void show_but();

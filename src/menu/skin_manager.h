@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -24,11 +25,11 @@ class skin_manager : public Behaviour {
     void update() override;
 
     // The skins in selector order; each entry carries a skinned mesh whose model is the skin.
-    std::vector<SceneObject*> skin;
+    std::vector<Ref<SceneObject>> skin;
     std::vector<int> price;
-    static inline int numberchac = 0;     // the shown skin, worn in the run when owned
-    SceneObject* model_player = nullptr;  // the preview model
-    UiText* text_cost = nullptr;
+    static inline int numberchac = 0;  // the shown skin, worn in the run when owned
+    Ref<SceneObject> model_player;     // the preview model
+    Ref<UiText> text_cost;
 
     void goleft();
     void goright();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -19,11 +20,11 @@ class tutorial : public Behaviour {
 
     void update() override;
 
-    UiImage* image_tutorial = nullptr;
+    Ref<UiImage> image_tutorial;
     // The pages, each given by an image that holds its picture (hidden holders in the scene).
-    std::vector<UiImage*> arr_sprite_tutorial;
+    std::vector<Ref<UiImage>> arr_sprite_tutorial;
     // Each page's notes, in the pages' order (none, or fewer than the pages: no notes).
-    std::vector<SceneObject*> page_notes;
+    std::vector<Ref<SceneObject>> page_notes;
     int count = 0;
 
     void click_next();

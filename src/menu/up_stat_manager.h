@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -19,14 +20,14 @@ class up_stat_manager : public Behaviour {
     void start() override;
     void update() override;
 
-    UiText* text_curr_dmg = nullptr;
-    UiText* text_curr_sp = nullptr;
-    UiText* text_curr_hp = nullptr;
-    UiText* text_curr_stamina = nullptr;
-    UiText* text_curr_hungry = nullptr;
+    Ref<UiText> text_curr_dmg;
+    Ref<UiText> text_curr_sp;
+    Ref<UiText> text_curr_hp;
+    Ref<UiText> text_curr_stamina;
+    Ref<UiText> text_curr_hungry;
     int price = 0;  // base price of one upgrade
     float rate_price = 0;
-    std::vector<UiText*> text_cost;
+    std::vector<Ref<UiText>> text_cost;
     int dmg_bullet = 0;
     int hp_box = 0;
     int power_battery = 0;

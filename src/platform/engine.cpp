@@ -83,6 +83,7 @@ void Engine::frame(float unscaled_dt) {
     audio.start_awaiting_sources();
     SceneSteps::run_frame_hooks(s);
     SceneSteps::run_due_destructions(s, clock.time_since_start());
+    SceneSteps::free_destroyed(s);
     input.end_frame();
 
     if (!requested_scene_.empty()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -32,7 +33,7 @@ class Fps_skill : public Behaviour {
     float s2_rate_hp_regen = 0;
     float s2_curr_time = 0;
     float rate_time = 0;
-    SceneObject* manager = nullptr;  // carries the run director
+    Ref<SceneObject> manager;  // carries the run director
     // The meat bonus in percent, read by the results screen; and last frame's, which it shows.
     static inline float s3_gold = 0;
     int day1 = 0;

@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -33,16 +34,16 @@ class Player : public Behaviour {
     void on_detach() override;
 
     // ---- vitals --------------------------------------------------------------------------
-    SceneObject* cam = nullptr;
-    SceneObject* fps_pos = nullptr;
-    AnimationController* anima_cam = nullptr;
-    SceneObject* player = nullptr;
-    RigidBody* rb = nullptr;
-    SceneObject* anchor = nullptr;
+    Ref<SceneObject> cam;
+    Ref<SceneObject> fps_pos;
+    Ref<AnimationController> anima_cam;
+    Ref<SceneObject> player;
+    Ref<RigidBody> rb;
+    Ref<SceneObject> anchor;
     float rootx = 0;
     float speed = 0;
-    AnimationController* anima = nullptr;
-    SceneObject* zombie_player = nullptr;
+    Ref<AnimationController> anima;
+    Ref<SceneObject> zombie_player;
     bool is_atk = false;
     bool isrun = false;
     bool isdie = false;
@@ -53,14 +54,14 @@ class Player : public Behaviour {
     float max_hp = 0;
     float max_stamina = 0;
     float max_hurry = 0;
-    UiImage* hp_image = nullptr;
-    Collider* col_player = nullptr;
+    Ref<UiImage> hp_image;
+    Ref<Collider> col_player;
     float defa_height = 0;
     float dying_height = 0;
     float missing_hp_time = 0;
     float missing_hp_second_time = 0;
     float last_time_dmg_take = 0;
-    UiImage* image_missing_hp_bar = nullptr;
+    Ref<UiImage> image_missing_hp_bar;
     float speed_missing_hp_bar = 0;
     float time_revive = 0;
     bool is_revive = false;
@@ -70,36 +71,36 @@ class Player : public Behaviour {
     float time_refill_stanima = 0;
     float stamina_refill = 0;
     bool isrefill_stamina = false;
-    UiImage* image_stamina = nullptr;
+    Ref<UiImage> image_stamina;
     float scale_time_refill_stamina = 0;
     Color defa_alpha_stamina;
     float defa_r_stamina = 0;
     float defa_b_stamina = 0;
     float defa_g_stamina = 0;
     float full_alpha_stamina = 0;
-    UiImage* image_bg_stamina = nullptr;
+    Ref<UiImage> image_bg_stamina;
     float hurry_cost = 0;
-    UiImage* image_hurry = nullptr;
-    UiText* text_hp = nullptr;
-    UiText* text_stamina = nullptr;
-    SceneObject* object_stanima = nullptr;
+    Ref<UiImage> image_hurry;
+    Ref<UiText> text_hp;
+    Ref<UiText> text_stamina;
+    Ref<SceneObject> object_stanima;
     ObjectTemplate partical_bool;
-    SceneObject* pos_blood = nullptr;
+    Ref<SceneObject> pos_blood;
     float dmg_deal = 1;
     float dmg_take = 1;
     float speed_bonus = 1;
     bool is_aim = false;
-    SceneObject* weapon = nullptr;
+    Ref<SceneObject> weapon;
     bool is_reload = false;
     static inline Player* instance = nullptr;
     bool is_meele = false;
     bool is_swapping = false;
     bool is_meele_atk = false;
-    SceneObject* head = nullptr;
+    Ref<SceneObject> head;
     float rate_recoil_x = 0;
     float max_batt = 0;
     float curr_batt = 0;
-    SceneObject* canvas = nullptr;
+    Ref<SceneObject> canvas;
     int max_quantity_genade = 0;
     int quantity_genade = 0;
 
@@ -117,10 +118,10 @@ class Player : public Behaviour {
     float Default_field_OV = 60;
     float Run_field_OV = 0;
     bool is_count_jump = false;
-    SceneObject* rig_aim = nullptr;
-    SceneObject* joystick = nullptr;  // carries the movement joystick
+    Ref<SceneObject> rig_aim;
+    Ref<SceneObject> joystick;  // carries the movement joystick
     Vec2 joystick2;
-    SceneObject* joystick3 = nullptr;  // carries the fire control's joystick
+    Ref<SceneObject> joystick3;  // carries the fire control's joystick
     float curr_time_jump = 0;
     float max_time_jump = 0;
 
@@ -130,28 +131,28 @@ class Player : public Behaviour {
     float max_time_cd_atk = 0;
     bool is_cd_atk = false;
     float time_reload = 0;
-    SceneObject* night_vision = nullptr;
+    Ref<SceneObject> night_vision;
     bool is_night_vision = false;
-    UiText* text_ammo = nullptr;
-    SceneObject* gun = nullptr;
-    std::vector<SceneObject*> allweapon;
+    Ref<UiText> text_ammo;
+    Ref<SceneObject> gun;
+    std::vector<Ref<SceneObject>> allweapon;
     float time_swapping = 0;
     float max_time_swapping = 0;
-    SceneObject* panel_pause = nullptr;
+    Ref<SceneObject> panel_pause;
     bool is_pause = false;
     std::string firstkey;
     std::string secondkey;
     int numb_key = 0;
-    SceneObject* cam_sniper = nullptr;
-    UiImage* img_batt = nullptr;
-    UiText* text_batt = nullptr;
+    Ref<SceneObject> cam_sniper;
+    Ref<UiImage> img_batt;
+    Ref<UiText> text_batt;
     float force_throw = 0;
     bool can_throw = false;
     ObjectTemplate object_genade;
     float time_hoding_genade = 0;
     float max_time_hoding_genade = 0;
     bool is_hoding_genade = false;
-    UiText* text_genade = nullptr;
+    Ref<UiText> text_genade;
     bool sound_aim_gun = false;
 
     // ---- vitals steps --------------------------------------------------------------------

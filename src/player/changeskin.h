@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -16,8 +17,8 @@ class changeskin : public Behaviour {
     void update() override;
 
     // The skins in the selector's order; each entry carries a skinned mesh whose model is the skin.
-    std::vector<SceneObject*> skin;
-    SceneObject* model_player = nullptr;  // the player's visible body
+    std::vector<Ref<SceneObject>> skin;
+    Ref<SceneObject> model_player;  // the player's visible body
 };
 
 }  // namespace zd

@@ -6,6 +6,7 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -17,7 +18,7 @@ class mobile_control : public Behaviour {
     // Hands the look area's drag of this frame to the player on the same object.
     void update() override;
 
-    SceneObject* touch_arena = nullptr;  // carries the look touch area
+    Ref<SceneObject> touch_arena;  // carries the look touch area
 
     static inline bool is_mobile_fire = false;
     static inline bool is_mobile_jump = false;

@@ -9,6 +9,7 @@
 #include "platform/render/render.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -30,7 +31,7 @@ class perk : public Behaviour {
     // perk shop from the saved choice; outlives the scene.
     static inline int number_chac = 0;
 
-    SceneObject* player = nullptr;  // the first object carrying a Player, found at creation
+    Ref<SceneObject> player;  // the first object carrying a Player, found at creation
     bool is_regen = false;
     bool is_rage = false;
     bool is_invicible = false;
@@ -46,7 +47,7 @@ class perk : public Behaviour {
     float rage_max_time = 0;
     bool is_rage_active = false;  // the first frame of a rage is still to come
     ObjectTemplate partical_rage;
-    SceneObject* gameobj_rage = nullptr;
+    Ref<SceneObject> gameobj_rage;
     float regen_rate_hp = 0;  // health added per frame
     float regen_hp_per_s = 0;
     float regen_sec = 0;
@@ -54,21 +55,21 @@ class perk : public Behaviour {
     float regen_curr_time = 0;
     float regen_max_time = 0;
     ObjectTemplate partical_regen;
-    SceneObject* gameobj_regen = nullptr;
+    Ref<SceneObject> gameobj_regen;
     float invi_curr_time = 0;
     float invi_max_time = 0;
     Material invi_material;
     float player_max_hp = 0;
     Material defa_mate;
     Material rage_mate;
-    SceneObject* mesh_player = nullptr;  // carries the player's skinned body
+    Ref<SceneObject> mesh_player;  // carries the player's skinned body
     std::string image_perk_rage;
     std::string image_perk_rege;
     std::string image_perk_invi;
     std::string image_perk_revive;
     std::string none_perk;
-    UiButton* bt_skill = nullptr;
-    SceneObject* Imagecd = nullptr;  // the cooldown overlay on the skill button
+    Ref<UiButton> bt_skill;
+    Ref<SceneObject> Imagecd;  // the cooldown overlay on the skill button
     bool is_click_skill = false;
     float curr_time_die = 0;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -16,7 +17,7 @@ class Intro_manger : public Behaviour {
 
     float max_time_fade = 0;  // seconds the skip button stays after a tap
     float curr_time_fade = 0;
-    SceneObject* button_skip = nullptr;
+    Ref<SceneObject> button_skip;
     bool is_click = false;
 
     // Seconds after the application started at which the menu takes over.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -22,16 +23,16 @@ class endgame : public Behaviour {
     void start() override;
     void update() override;
 
-    UiText* text_time = nullptr;
-    UiText* text_kill = nullptr;
-    UiText* text_meat = nullptr;
-    UiText* text_dmg = nullptr;
-    UiText* text_potion1 = nullptr;
-    UiText* text_potion2 = nullptr;
-    UiText* text_pill = nullptr;
-    UiText* text_dna = nullptr;
-    UiText* text_day = nullptr;
-    UiText* text_kill_boss = nullptr;
+    Ref<UiText> text_time;
+    Ref<UiText> text_kill;
+    Ref<UiText> text_meat;
+    Ref<UiText> text_dmg;
+    Ref<UiText> text_potion1;
+    Ref<UiText> text_potion2;
+    Ref<UiText> text_pill;
+    Ref<UiText> text_dna;
+    Ref<UiText> text_day;
+    Ref<UiText> text_kill_boss;
 
     // ---- run tallies (class-wide; they outlive the gameplay scene) ------------------------
     static inline std::string time_h;  // the run clock's text as last shown

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -15,7 +16,7 @@ class fight_music : public Behaviour {
     void start() override;
     void update() override;
 
-    AudioSource* source = nullptr;  // plays the loop (set in the scene; its volume is the top)
+    Ref<AudioSource> source;  // plays the loop (set in the scene; its volume is the top)
     float fade_seconds = 2;
     float level = 0;  // 0 silent .. 1 the source's full volume
 

@@ -8,6 +8,7 @@
 
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -25,8 +26,8 @@ class gamemanager : public Behaviour {
     void update() override;
     void on_detach() override;
 
-    SceneObject* player = nullptr;
-    std::vector<SceneObject*> spawn_point;
+    Ref<SceneObject> player;
+    std::vector<Ref<SceneObject>> spawn_point;
     std::vector<ObjectTemplate> enemy;
     int quantity = 0;
     int curr_quantity = 0;
@@ -39,8 +40,8 @@ class gamemanager : public Behaviour {
     // Seconds of play, summed exactly (see run_clock.h): a float sum drifts within the hour.
     double time_play = 0;
     float time_start = 0;
-    UiText* text_time = nullptr;
-    UiText* text_killed = nullptr;
+    Ref<UiText> text_time;
+    Ref<UiText> text_killed;
     bool is_wave_clear = false;
     int numb_wave = 0;
     bool is_spawn = false;
@@ -48,11 +49,11 @@ class gamemanager : public Behaviour {
     float max_time_relax = 0;
     bool is_relax = false;
     int factor_quantity = 0;
-    UiText* text_wave = nullptr;
-    SceneObject* text_notifi = nullptr;
+    Ref<UiText> text_wave;
+    Ref<SceneObject> text_notifi;
     float over_max_dis = 0;
     int numb_relax = 0;
-    UiText* text_weapon_case = nullptr;
+    Ref<UiText> text_weapon_case;
     double curr_time_spawn_boss = 0;  // summed like the run clock
     float max_time_spawn_boss = 0;
     float min_time_spawn_boss = 0;
@@ -62,13 +63,13 @@ class gamemanager : public Behaviour {
     bool is_spawn_boss = false;
     std::vector<ObjectTemplate> boss;
     // A radar of the living zombies around the player; the desktop frontend draws it.
-    SceneObject* gameobject_map = nullptr;
+    Ref<SceneObject> gameobject_map;
     bool is_turn_map = false;
     float curr_score = 0;
     float factor_score = 0;
     float max_score = 0;
-    UiText* t_score = nullptr;
-    SceneObject* panel_comfirm = nullptr;
+    Ref<UiText> t_score;
+    Ref<SceneObject> panel_comfirm;
     bool is_training = false;
     // How fast the player's hunger falls on this map: 1 on the town, the island and the yard,
     // 0 on the training ground. Copied into the class-wide `rate_hungry` at creation.

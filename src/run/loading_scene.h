@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -19,14 +20,14 @@ class loading_scene : public Behaviour {
     void start() override;
     void update() override;
 
-    UiImage* bar = nullptr;
-    UiText* text_loading = nullptr;
+    Ref<UiImage> bar;
+    Ref<UiText> text_loading;
     float curr_time = 0;
     float max_time = 0;
-    SceneObject* panel = nullptr;  // the background, an image
+    Ref<SceneObject> panel;  // the background, an image
     // One background per map number (0 training, 1 town, 2 island), each given by an image that
     // holds its picture.
-    std::vector<UiImage*> image_panel;
+    std::vector<Ref<UiImage>> image_panel;
 
     void set_background();
     void count_time();

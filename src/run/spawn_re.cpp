@@ -39,6 +39,11 @@ void spawn_re::update() {
 
 // Each place is drawn on its own: 1 to 6 leaves it empty, 7 to 9 puts a random resource there.
 void spawn_re::set_resource() {
+    // A new scatter a day: what has been freed since (collected, or cleared with the last
+    // scatter) leaves the lists, which stay as long as a day's worth.
+    auto freed = [](const Ref<SceneObject>& r) { return !r; };
+    std::erase_if(ob, freed);
+    std::erase_if(list_weaponcase, freed);
     for (SceneObject* place : position) {
         random_spawn_or_not = rng().range(1, 10);
         if (random_spawn_or_not <= 6) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -21,27 +22,28 @@ class spawn_re : public Behaviour {
     void on_detach() override;
 
     std::vector<ObjectTemplate> resource;
-    std::vector<SceneObject*> position;
+    std::vector<Ref<SceneObject>> position;
     int random_spawn_or_not = 0;  // the last placement draw, 1 to 9
     int random_re = 0;            // the last resource kind drawn
-    SceneObject* a = nullptr;     // the resource placed last
+    Ref<SceneObject> a;           // the resource placed last
     static inline spawn_re* instance = nullptr;
     ObjectTemplate weaponcase;
-    std::vector<SceneObject*> position_weaponcase;
+    std::vector<Ref<SceneObject>> position_weaponcase;
     int quality_weapon_case = 0;  // supply cases now waiting: 0 or 1
-    SceneObject* b = nullptr;     // the supply case placed last
+    Ref<SceneObject> b;           // the supply case placed last
     float dis_weapoon_case = 0;
 
     void set_resource();
     void detele_resource();
     void set_weapon_case();
-    // Every resource this spawner has placed, collected ones included.
-    const std::vector<SceneObject*>& placed_resources() const { return ob; }
-    const std::vector<SceneObject*>& placed_cases() const { return list_weaponcase; }
+    // The resources and cases this spawner has placed, collected ones included; each scatter
+    // drops those the scene has freed since the one before.
+    const std::vector<Ref<SceneObject>>& placed_resources() const { return ob; }
+    const std::vector<Ref<SceneObject>>& placed_cases() const { return list_weaponcase; }
 
   private:
-    std::vector<SceneObject*> ob;
-    std::vector<SceneObject*> list_weaponcase;
+    std::vector<Ref<SceneObject>> ob;
+    std::vector<Ref<SceneObject>> list_weaponcase;
 };
 
 }  // namespace zd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -14,8 +15,8 @@ class traning_manager : public Behaviour {
     void start() override;
     void update() override;
 
-    SceneObject* p = nullptr;  // the player
-    bool is_dmg = false;       // the first-frame adjustment is done
+    Ref<SceneObject> p;   // the player
+    bool is_dmg = false;  // the first-frame adjustment is done
 
     void half_vitals();
 };

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -16,11 +17,11 @@ class Light;
 class bomb : public Behaviour {
   public:
     int dmg = 0;
-    AudioSource* au = nullptr;
+    Ref<AudioSource> au;
     std::vector<AudioClip> explore;
     float time_life = 0;
     bool is_exp = false;
-    Light* li = nullptr;
+    Ref<Light> li;
     float dmg_scale_zombie = 1;
     float dmg_scale_boss = 1;
     float radius = 5;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/object_ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
 
@@ -21,11 +22,12 @@ class PoolKeeper : public Behaviour {
     const char* type_name() const override { return "PoolKeeper"; }
     struct Pool {
         const void* key;  // the template's recipe
-        std::vector<SceneObject*> copies;
+        // Handles: a copy destroyed by something else is freed.
+        std::vector<Ref<SceneObject>> copies;
     };
     std::vector<Pool> pools;
 
-    std::vector<SceneObject*>& of(const ObjectTemplate& t) {
+    std::vector<Ref<SceneObject>>& of(const ObjectTemplate& t) {
         for (Pool& p : pools)
             if (p.key == t.build.get()) return p.copies;
         pools.push_back({t.build.get(), {}});
@@ -48,7 +50,7 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
                          float seconds) {
     if (!t) return nullptr;
     const float due = time_since_start() + seconds;
-    std::vector<SceneObject*>& copies = keeper(s).of(t);
+    std::vector<Ref<SceneObject>>& copies = keeper(s).of(t);
     for (size_t i = 0; i < copies.size(); ++i) {
         SceneObject* o = copies[i];
         if (!exists(o)) {  // destroyed by something else: forgotten

@@ -6,13 +6,14 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
 class explosion_piggy : public Behaviour {
   public:
     int dmg = 0;
-    AudioSource* au = nullptr;
+    Ref<AudioSource> au;
     std::vector<AudioClip> explore;
     float time_life = 0;
     bool is_exp = false;

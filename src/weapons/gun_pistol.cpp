@@ -46,7 +46,7 @@ void gun_pistol::fields(FieldVisitor& v) {
 // overwritten when the gun first shows.
 void gun_pistol::awake() {
     if (!pool_gun) {
-        SceneObject* o = exists(pool_gun_object_) ? pool_gun_object_ : &object();
+        SceneObject* o = exists(pool_gun_object_) ? pool_gun_object_.get() : &object();
         pool_gun = o->get<pooling_gun_pistol>();
     }
     curr_ammo = max_ammo;

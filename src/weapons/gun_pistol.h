@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -18,12 +19,12 @@ class pooling_gun_pistol;
 
 class gun_pistol : public Behaviour {
   public:
-    std::vector<SceneObject*> gun;   // muzzle points; a sniper's element 0 becomes the camera
-    SceneObject* pos_gun = nullptr;  // where the muzzle flash shows
-    pooling_gun_pistol* pool_gun = nullptr;
+    std::vector<Ref<SceneObject>> gun;  // muzzle points; a sniper's element 0 becomes the camera
+    Ref<SceneObject> pos_gun;           // where the muzzle flash shows
+    Ref<pooling_gun_pistol> pool_gun;
     ObjectTemplate partical;  // muzzle flash
-    AnimationController* ani = nullptr;
-    AudioSource* s = nullptr;
+    Ref<AnimationController> ani;
+    Ref<AudioSource> s;
     AudioClip reload;
     std::vector<AudioClip> sound_shot;
     float first_fire = 0;
@@ -50,8 +51,8 @@ class gun_pistol : public Behaviour {
     Vec3 vec;
 
   public:
-    SceneObject* a = nullptr;  // the last bullet sent
-    SceneObject* b = nullptr;  // the last muzzle flash
+    Ref<SceneObject> a;  // the last bullet sent
+    Ref<SceneObject> b;  // the last muzzle flash
     float time_recoil = 0;
     float rate_aim = 0;
     int num = 0;
@@ -74,7 +75,7 @@ class gun_pistol : public Behaviour {
     Vec3 last_direction() const { return vec; }
 
   private:
-    SceneObject* pool_gun_object_ = nullptr;  // the content files name the pool by its object
+    Ref<SceneObject> pool_gun_object_;  // the content files name the pool by its object
 };
 
 }  // namespace zd

@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -19,12 +20,12 @@ class inventory : public Behaviour {
     std::vector<ObjectTemplate> melee_weapon;      // by "slot1"
     std::vector<ObjectTemplate> secondary_weapon;  // by "slot2"
     std::vector<ObjectTemplate> primary_weapon;    // by "slot3"
-    SceneObject* hand = nullptr;
+    Ref<SceneObject> hand;
     inline static inventory* instance = nullptr;
-    SceneObject* weapon = nullptr;
-    SceneObject* slot1 = nullptr;
-    SceneObject* slot2 = nullptr;
-    SceneObject* slot3 = nullptr;
+    Ref<SceneObject> weapon;
+    Ref<SceneObject> slot1;
+    Ref<SceneObject> slot2;
+    Ref<SceneObject> slot3;
     Vec3 vec3_1, vec3_2, vec3_3;
     Vec3 rota3_1, rota3_2, rota3_3;
     float curr_time_change = 0;

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -17,7 +18,7 @@ class knife : public Behaviour {
     float second_fire = 0;
     bool is_fire = false;
     int dmg = 0;
-    AudioSource* s = nullptr;
+    Ref<AudioSource> s;
     float time_sound_atk = 0;
     float curr_time_sound_atk = 0;
     bool is_sound_atk = false;

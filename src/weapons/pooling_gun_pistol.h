@@ -6,6 +6,7 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -22,10 +23,10 @@ class pooling_gun_pistol : public Behaviour {
     SceneObject* create_ammo();
     SceneObject* get_ammo();
 
-    const std::vector<SceneObject*>& bullets() const { return pool; }
+    const std::vector<Ref<SceneObject>>& bullets() const { return pool; }
 
   private:
-    std::vector<SceneObject*> pool;
+    std::vector<Ref<SceneObject>> pool;
 };
 
 }  // namespace zd

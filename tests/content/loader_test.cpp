@@ -201,6 +201,26 @@ TEST_F(LoaderFixture, HandlerBindingsFire) {
     EXPECT_EQ(player.pokes, 3);
 }
 
+// A control outlives the behaviour it calls: once that behaviour's object is freed, its
+// handlers do nothing, and the control's other handlers still run.
+TEST_F(LoaderFixture, HandlersOfAFreedBehaviourDoNothing) {
+    ASSERT_TRUE(loaded) << (errors.empty() ? "" : errors[0]);
+    const Ref<Probe> player = &probe("Player");
+    Probe& spawner = probe("Spawner");
+    scene->destroy(scene->find("Player"));
+    engine.frame(Clock::kFixedStep);
+    ASSERT_EQ(player, nullptr);
+    UiButton* fire = scene->find("Canvas/fire")->get<UiButton>();
+    fire->press();
+    fire->release();
+    fire->click();
+    EXPECT_EQ(spawner.pokes, 1);
+    scene->find("Canvas/sens")->get<UiSlider>()->set_value(1.5f);
+    EXPECT_EQ(spawner.pokes, 2);
+    for (auto& f : scene->find("Canvas/code")->get<UiInputField>()->on_end_edit) f("abc");
+    EXPECT_EQ(spawner.pokes, 2);
+}
+
 TEST(Loader, RefusedSceneLeavesTheRenderSettingsAlone) {
     std::vector<std::string> errors;
     capture_errors(&errors);

@@ -25,23 +25,23 @@ struct Probe : Behaviour {
     std::string label;
     Vec3 axis;
     Color tint;
-    SceneObject* target = nullptr;
-    std::vector<SceneObject*> targets;
+    Ref<SceneObject> target;
+    std::vector<Ref<SceneObject>> targets;
     ObjectTemplate spawn;
     std::vector<ObjectTemplate> spawns;
     AudioClip clip;
     std::vector<AudioClip> clips;
     Material mat;
     std::vector<Material> mats;
-    UiText* text = nullptr;
-    UiImage* image = nullptr;
-    UiButton* button = nullptr;
-    UiSlider* slider = nullptr;
-    UiInputField* input = nullptr;
-    AudioSource* audio = nullptr;
-    Light* light = nullptr;
-    std::vector<UiImage*> images;
-    std::vector<UiText*> texts;
+    Ref<UiText> text;
+    Ref<UiImage> image;
+    Ref<UiButton> button;
+    Ref<UiSlider> slider;
+    Ref<UiInputField> input;
+    Ref<AudioSource> audio;
+    Ref<Light> light;
+    std::vector<Ref<UiImage>> images;
+    std::vector<Ref<UiText>> texts;
 
     int pokes = 0;
     float level = -1;
@@ -82,9 +82,9 @@ struct Probe : Behaviour {
 // Sits on a template's root and points at the template's own health bar.
 struct Health : Behaviour {
     const char* type_name() const override { return "health"; }
-    UiImage* bar = nullptr;
-    SceneObject* owner = nullptr;
-    SceneObject* target = nullptr;
+    Ref<UiImage> bar;
+    Ref<SceneObject> owner;
+    Ref<SceneObject> target;
     void fields(FieldVisitor& v) override {
         v.field("bar", bar);
         v.field("owner", owner);

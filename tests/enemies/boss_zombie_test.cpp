@@ -541,7 +541,7 @@ TEST(BossTest, DeathGivesBossRewardsOnceAndTheCorpseStillCountsDamage) {
 TEST(BossTest, CorpseIsRemovedSevenSecondsAfterDeath) {
     RunWorld w = quiet_run();
     boss& b = add_boss(w, {20, 0.9f, 0}, BossKind{});
-    SceneObject* body = &b.object();
+    const Ref<SceneObject> body = &b.object();  // reads null once the corpse is freed
     w.begin();
     b.takedmg(1000);
     w.frame(kDt);  // the frame of death

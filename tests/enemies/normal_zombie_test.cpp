@@ -262,7 +262,7 @@ TEST(ZombieTest, DeathGivesItsRewardsOnceAndTheCorpseStillCountsDamage) {
 TEST(ZombieTest, CorpseIsRemovedSevenSecondsAfterDeath) {
     RunWorld w = quiet_run();
     Normal_zombie& z = w.add_zombie({20, 0.9f, 0}, ZombieKind{});
-    SceneObject* body = &z.object();
+    const Ref<SceneObject> body = &z.object();  // reads null once the corpse is freed
     const float dt = 0.125f;
     w.begin();
     z.takedmg(1000);

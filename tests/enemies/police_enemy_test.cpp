@@ -222,8 +222,8 @@ TEST(PoliceEnemy, CorpseSinksAndGoesSevenSecondsAfterDeath) {
     w.frame();  // death is noticed
     const float died = time_since_start();
     EXPECT_FALSE(p.ani->get_bool("isdead"));
-    w.frame();  // the corpse's first frame
-    SceneObject* body = &p.object();
+    w.frame();                                  // the corpse's first frame
+    const Ref<SceneObject> body = &p.object();  // reads null once the corpse is freed
     EXPECT_TRUE(p.ani->get_bool("isdead"));
     EXPECT_TRUE(p.col->is_trigger());
     EXPECT_FLOAT_EQ(p.col->height(), 0.1f);

@@ -127,8 +127,8 @@ TEST(RoamingZombie, DeathGivesNothingAndTheCorpseSinksAndGoes) {
     e.takedmg(70);
     w.frame();  // death is noticed
     const float died = time_since_start();
-    w.frame();  // the corpse's first frame
-    SceneObject* body = &e.object();
+    w.frame();                                  // the corpse's first frame
+    const Ref<SceneObject> body = &e.object();  // reads null once the corpse is freed
     EXPECT_TRUE(e.isdie);
     EXPECT_TRUE(e.is_give_meat);
     EXPECT_FLOAT_EQ(e.enemy_hp_curr, 0);

@@ -67,7 +67,7 @@ struct StepCase {
     void (up_stat_manager::*click)();
     const char* key;
     int step;
-    UiText* up_stat_manager::*text;
+    Ref<UiText> up_stat_manager::*text;
     const char* caption;
 };
 

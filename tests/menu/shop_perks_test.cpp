@@ -82,7 +82,7 @@ struct PerkCase {
     int price;
     int equip;
     const char* log_line;
-    UiText* mutant_manager::*price_label;
+    Ref<UiText> mutant_manager::*price_label;
 };
 
 const PerkCase kPerks[] = {

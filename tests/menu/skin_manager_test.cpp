@@ -21,10 +21,10 @@ namespace {
 const char* const kSkins[] = {"police", "zombie", "gorilla", "piggy", "foxy"};
 
 // The skin entries a scene lists: objects carrying the skins' models.
-std::vector<SceneObject*> skin_entries(Scene& s) {
+std::vector<Ref<SceneObject>> skin_entries(Scene& s) {
     SceneObject& holder = s.create("skins");
     holder.set_active(false);
-    std::vector<SceneObject*> out;
+    std::vector<Ref<SceneObject>> out;
     for (const char* mesh : kSkins) {
         SceneObject& o = s.create(mesh, &holder);
         o.add<SkinnedMesh>().mesh = mesh;

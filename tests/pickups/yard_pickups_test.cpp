@@ -153,24 +153,30 @@ TEST_F(PickupYard, BoxesLyingAboutAreTakenWhereTheyLie) {
     ASSERT_FALSE(batteries.empty());
     ASSERT_FALSE(genades.empty());
 
+    // Taken, a box is destroyed and freed: what it gives is read before.
     auto take = [&](Behaviour& b) {
         SceneObject& o = b.object();
-        ASSERT_NE(o.get<Collider>(), nullptr) << o.name;
-        EXPECT_TRUE(o.get<Collider>()->is_trigger()) << o.name;
+        const std::string name = o.name;
+        ASSERT_NE(o.get<Collider>(), nullptr) << name;
+        EXPECT_TRUE(o.get<Collider>()->is_trigger()) << name;
+        const Ref<SceneObject> held = &o;
         stand_at(o.position());
         frames(2);
-        EXPECT_TRUE(o.destroyed()) << o.name;
+        EXPECT_FALSE(exists(held)) << name;
     };
     int reserve = pistol.curr_capital_ammo;
+    const int ammo_box = ammo[0]->ammo_box;
     take(*ammo[0]);
-    EXPECT_EQ(pistol.curr_capital_ammo,
-              reserve + pistol.max_capital_ammo * ammo[0]->ammo_box / 100);
+    EXPECT_EQ(pistol.curr_capital_ammo, reserve + pistol.max_capital_ammo * ammo_box / 100);
+    const int hp_box = medkits[0]->hp_box;
     take(*medkits[0]);
-    EXPECT_FLOAT_EQ(p.curr_hp, 50.0f + static_cast<float>(medkits[0]->hp_box));
+    EXPECT_FLOAT_EQ(p.curr_hp, 50.0f + static_cast<float>(hp_box));
+    const auto power_batt = batteries[0]->power_batt;
     take(*batteries[0]);
-    EXPECT_FLOAT_EQ(p.curr_batt, 10.0f + static_cast<float>(batteries[0]->power_batt));
+    EXPECT_FLOAT_EQ(p.curr_batt, 10.0f + static_cast<float>(power_batt));
+    const int quantity = genades[0]->quantity;
     take(*genades[0]);
-    EXPECT_EQ(p.quantity_genade, genades[0]->quantity);
+    EXPECT_EQ(p.quantity_genade, quantity);
     EXPECT_EQ(cues(), 4);
 }
 
@@ -180,11 +186,11 @@ TEST_F(PickupYard, DroppedCaseSwapsInOneOfTheYardGuns) {
     start();
     spawn_re& sp = *spawn_re::instance;
     inventory& inv = *inventory::instance;
-    SceneObject* old2 = inv.slot2;
-    SceneObject* old3 = inv.slot3;
+    const Ref<SceneObject> old2 = inv.slot2;
+    const Ref<SceneObject> old3 = inv.slot3;
     sp.set_weapon_case();
     ASSERT_TRUE(exists(sp.b));
-    SceneObject* box = sp.b;
+    const Ref<SceneObject> box = sp.b;
     ASSERT_NE(box->get<Collider>(), nullptr);
     EXPECT_FALSE(box->get<Collider>()->is_trigger());  // the player bumps into it
     frames(1);
@@ -195,12 +201,12 @@ TEST_F(PickupYard, DroppedCaseSwapsInOneOfTheYardGuns) {
     // Walk up against the case's side.
     stand_at(box->position() + Vec3{0.6f + 0.35f - 0.005f, 0, 0});
     frames(1);
-    EXPECT_TRUE(box->destroyed());
+    EXPECT_FALSE(exists(box));
     EXPECT_EQ(sp.quality_weapon_case, 0);
     EXPECT_EQ(cues(), 1);
     SceneObject* found = primary ? inv.slot3 : inv.slot2;
-    EXPECT_TRUE((primary ? old3 : old2)->destroyed());
-    EXPECT_FALSE((primary ? old2 : old3)->destroyed());
+    EXPECT_FALSE(exists(primary ? old3 : old2));
+    EXPECT_TRUE(exists(primary ? old2 : old3));
     ASSERT_TRUE(exists(found));
     EXPECT_NE(found->get<gun_pistol>(), nullptr);
     EXPECT_EQ(found->parent(), scene.find("Player/anchor/cam/hand"));

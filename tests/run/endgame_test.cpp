@@ -94,10 +94,10 @@ class Endgame : public ::testing::Test {
         canvas.add<UiRect>().screen = true;
         SceneObject& o = s->create("endgame");
         eg = &o.add<endgame>();
-        UiText** slots[] = {&eg->text_time,    &eg->text_kill,     &eg->text_meat, &eg->text_dmg,
-                            &eg->text_potion1, &eg->text_potion2,  &eg->text_pill, &eg->text_dna,
-                            &eg->text_day,     &eg->text_kill_boss};
-        for (UiText** slot : slots) {
+        Ref<UiText>* slots[] = {
+            &eg->text_time,    &eg->text_kill, &eg->text_meat, &eg->text_dmg, &eg->text_potion1,
+            &eg->text_potion2, &eg->text_pill, &eg->text_dna,  &eg->text_day, &eg->text_kill_boss};
+        for (Ref<UiText>* slot : slots) {
             SceneObject& l = s->create("label", &canvas);
             l.add<UiRect>();
             *slot = &l.add<UiText>();

@@ -41,7 +41,8 @@ TEST(DirectorTest, DayRunsFromSpawningThroughFightingAndRestIntoTheNextDay) {
     EXPECT_EQ(w.text_case->text, "");
     EXPECT_EQ(w.count_tag("case"), 0);
     ASSERT_GT(w.count_tag("resource"), 0);
-    const auto old_resources = w.s->find_with_tag("resource");
+    const auto resources = w.s->find_with_tag("resource");
+    const std::vector<Ref<SceneObject>> old_resources(resources.begin(), resources.end());
 
     // Rest: the last death is counted in the zombie's next frame; in the frame after, the map
     // shows (none left of the quota) and the rest flag rises; one frame later the case drops and
@@ -71,8 +72,8 @@ TEST(DirectorTest, DayRunsFromSpawningThroughFightingAndRestIntoTheNextDay) {
     EXPECT_EQ(gm.quantity, 6);
     EXPECT_NEAR(gm.curr_time_relax, 2, 0.05f);  // reloaded; the frames before a spawn count down
     EXPECT_EQ(w.text_wave->text, "Ngày 1");
-    for (SceneObject* r : old_resources) EXPECT_FALSE(exists(r));
-    EXPECT_GT(w.count_tag("resource"), 0);  // a fresh scatter
+    for (SceneObject* r : old_resources) EXPECT_FALSE(exists(r));  // freed: the handles read null
+    EXPECT_GT(w.count_tag("resource"), 0);                         // a fresh scatter
     w.frames(10);
     EXPECT_EQ(gm.curr_quantity, 6);
     EXPECT_FALSE(gm.is_spawn);

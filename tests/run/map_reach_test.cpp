@@ -53,7 +53,7 @@ TEST_P(MapReach, AZombieFromEverySpawnPointReachesEveryStartPosition) {
     gamemanager* gm = s.find_behaviour<gamemanager>();
     ASSERT_NE(gm, nullptr);
     // The director's spawn points are the world's own, and the map keeps its supply places.
-    const std::vector<SceneObject*> spawns = gm->spawn_point;
+    const std::vector<Ref<SceneObject>> spawns = gm->spawn_point;
     ASSERT_GE(spawns.size(), 12u);
     for (SceneObject* p : spawns) ASSERT_NE(p, nullptr);
     spawn_re* supplies = s.find_behaviour<spawn_re>();

@@ -152,7 +152,7 @@ RunWorld::RunWorld(RunOptions o) {
             p.set_position({o.spawn_distances[i], 0.9f, 0});
             spawn_points.push_back(&p);
         }
-        gm->spawn_point = spawn_points;
+        gm->spawn_point.assign(spawn_points.begin(), spawn_points.end());
         gm->enemy = {zombie_template(o.zombie)};
         ZombieKind big = o.zombie;
         big.tag = "boss";

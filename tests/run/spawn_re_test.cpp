@@ -43,7 +43,8 @@ TEST(SpawnerTest, RenewalRemovesWhatIsLeftAndSkipsWhatWasCollected) {
     o.resource_places = 30;
     RunWorld w(o);
     w.begin();
-    auto first = w.s->find_with_tag("resource");
+    const auto found = w.s->find_with_tag("resource");
+    const std::vector<Ref<SceneObject>> first(found.begin(), found.end());
     ASSERT_GE(first.size(), 2u);
     w.s->destroy(first[0]);  // collected
     w.frame();
@@ -51,7 +52,7 @@ TEST(SpawnerTest, RenewalRemovesWhatIsLeftAndSkipsWhatWasCollected) {
     w.re->set_resource();
     for (SceneObject* r : first) EXPECT_FALSE(exists(r));
     for (SceneObject* r : w.s->find_with_tag("resource"))
-        EXPECT_EQ(std::find(first.begin(), first.end(), r), first.end());
+        for (const Ref<SceneObject>& old : first) EXPECT_NE(r->ref(), old.owner());
 }
 
 TEST(SpawnerTest, OneSupplyCaseAtATime) {

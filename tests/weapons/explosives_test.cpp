@@ -109,19 +109,31 @@ TEST_F(Explosives, GrenadeExplodesOnceAfterItsFuse) {
     scene.flush_creations();
     frames(4);
     EXPECT_EQ(blasts_made, 0);
-    frames(2);
+    // The grenade goes in the frame of its blast and is freed after: its count is read while
+    // it is there.
+    const Ref<genade> held = &g;
+    int hits = -1;
+    bool fused_again = false;
+    for (int i = 0; i < 2; ++i) {
+        frames(1);
+        if (!held) continue;
+        hits = held->time_hit;
+        if (blasts_made == 1 && !fused_again) {
+            // Whatever runs the fuse again, there is no second explosion.
+            held->genade_trigger();
+            held->genade_trigger();
+            fused_again = true;
+        }
+    }
+    EXPECT_TRUE(fused_again);
     EXPECT_EQ(blasts_made, 1);
-    EXPECT_EQ(g.time_hit, 1);
-    EXPECT_TRUE(o.destroyed());
+    EXPECT_EQ(hits, 1);
+    EXPECT_FALSE(held);
     SceneObject* e = first_blast();
     ASSERT_NE(e, nullptr);
     EXPECT_NEAR(e->position().y, 2, 1e-5f);
     Vec3 up = e->rotation() * Vec3{0, 0, 1};  // turned upright about x: forward points up
     EXPECT_NEAR(up.y, 1, 1e-4f);
-    // Whatever runs the fuse again, there is no second explosion.
-    g.genade_trigger();
-    g.genade_trigger();
-    EXPECT_EQ(blasts_made, 1);
 }
 
 TEST_F(Explosives, BarrelsInEachOthersBlastGoOffInAChain) {
@@ -145,10 +157,16 @@ TEST_F(Explosives, BarrelsInEachOthersBlastGoOffInAChain) {
         b.add<RigidBody>().set_use_gravity(false);
     }
     scene.flush_creations();
-    frames(10);
+    // The first barrel is freed a frame after it goes off: its count is read while it is there.
+    const Ref<barrel> first_ref = &first;
+    int first_hits = -1;
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        if (first_ref) first_hits = first_ref->time_hit;
+    }
     EXPECT_EQ(blasts_made, 3);
-    EXPECT_EQ(first.time_hit, 1);
-    EXPECT_TRUE(first.object().destroyed());
+    EXPECT_EQ(first_hits, 1);
+    EXPECT_FALSE(first_ref);
     EXPECT_TRUE(scene.find("barrel3") == nullptr);
     EXPECT_FALSE(far.object().destroyed());
     EXPECT_NE(scene.find("untouched_by_other_tags"), nullptr);
@@ -261,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExplosionUpgrade,
 
 TEST_F(Explosives, WindowIsCountedInFramesThenTheFlashFadesAndTheBlastGoes) {
     scene.flush_creations();
-    SceneObject* e = scene.instantiate(blast(), {0, 1, 0});
+    const Ref<SceneObject> e = scene.instantiate(blast(), {0, 1, 0});
     bomb& bm = *e->get<bomb>();
     Light& li = *e->get<Light>();
     frames(4, 0.005f);  // a fast frame rate: the same frames, fewer seconds
@@ -275,7 +293,7 @@ TEST_F(Explosives, WindowIsCountedInFramesThenTheFlashFadesAndTheBlastGoes) {
     EXPECT_NEAR(li.intensity, 1.8f, 1e-4f);
     EXPECT_FALSE(e->destroyed());
     frames(250);  // 5 s
-    EXPECT_TRUE(e->destroyed());
+    EXPECT_FALSE(exists(e));
 }
 
 TEST_F(Explosives, NothingIsHurtOnceTheWindowHasClosed) {

@@ -53,7 +53,7 @@ void AudioSource::play() {
     started_ = time_since_start();
     audio.record(
         {clip.name, object().path(), started_, false, volume, object().position(), spatial});
-    if (audio.backend()) audio.backend()->play(*this, clip, volume, false);
+    if (audio.backend()) hand_to_backend(audio, clip, volume, false);
 }
 
 void AudioSource::play_one_shot(const AudioClip& c, float volume_scale) {
@@ -61,7 +61,14 @@ void AudioSource::play_one_shot(const AudioClip& c, float volume_scale) {
     AudioSystem& audio = engine_audio();
     audio.record({c.name, object().path(), time_since_start(), true, volume * volume_scale,
                   object().position(), spatial});
-    if (audio.backend()) audio.backend()->play(*this, c, volume * volume_scale, true);
+    if (audio.backend()) hand_to_backend(audio, c, volume * volume_scale, true);
+}
+
+// A source on a destroyed object (still there until the scene frees it) plays as one whose object
+// has just gone: the backend keeps no reference to it.
+void AudioSource::hand_to_backend(AudioSystem& audio, const AudioClip& c, float v, bool one_shot) {
+    audio.backend()->play(*this, c, v, one_shot);
+    if (object().destroyed()) audio.backend()->source_gone(*this);
 }
 
 void AudioSource::stop() {

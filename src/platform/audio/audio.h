@@ -106,6 +106,7 @@ class AudioSource : public Component {
     void on_detach() override;
 
   private:
+    void hand_to_backend(AudioSystem& audio, const AudioClip& c, float volume, bool one_shot);
     bool playing_ = false;
     float started_ = 0;
 };

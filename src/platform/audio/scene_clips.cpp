@@ -36,21 +36,21 @@ class ClipNames : public FieldVisitor {
     void field(const char*, std::string&) override {}
     void field(const char*, Vec3&) override {}
     void field(const char*, Color&) override {}
-    void field(const char*, SceneObject*&) override {}
-    void field(const char*, std::vector<SceneObject*>&) override {}
+    void field(const char*, Ref<SceneObject>&) override {}
+    void field(const char*, std::vector<Ref<SceneObject>>&) override {}
     void field(const char*, ObjectTemplate&) override {}
     void field(const char*, std::vector<ObjectTemplate>&) override {}
     void field(const char*, Material&) override {}
     void field(const char*, std::vector<Material>&) override {}
-    void field(const char*, UiText*&) override {}
-    void field(const char*, UiImage*&) override {}
-    void field(const char*, UiButton*&) override {}
-    void field(const char*, UiSlider*&) override {}
-    void field(const char*, UiInputField*&) override {}
-    void field(const char*, AudioSource*&) override {}
-    void field(const char*, Light*&) override {}
-    void field(const char*, std::vector<UiImage*>&) override {}
-    void field(const char*, std::vector<UiText*>&) override {}
+    void field(const char*, Ref<UiText>&) override {}
+    void field(const char*, Ref<UiImage>&) override {}
+    void field(const char*, Ref<UiButton>&) override {}
+    void field(const char*, Ref<UiSlider>&) override {}
+    void field(const char*, Ref<UiInputField>&) override {}
+    void field(const char*, Ref<AudioSource>&) override {}
+    void field(const char*, Ref<Light>&) override {}
+    void field(const char*, std::vector<Ref<UiImage>>&) override {}
+    void field(const char*, std::vector<Ref<UiText>>&) override {}
 };
 
 }  // namespace

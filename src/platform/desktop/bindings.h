@@ -87,9 +87,10 @@ class Bindings {
 
   private:
     struct Control {
-        SceneObject* object = nullptr;
-        UiButton* button = nullptr;
-        VirtualJoystick* joystick = nullptr;
+        // Handles: a control can be freed while its scene lives.
+        Ref<SceneObject> object;
+        Ref<UiButton> button;
+        Ref<VirtualJoystick> joystick;
         int held = 0;  // sources holding it
     };
     void source(const std::string& control, bool down);
@@ -101,8 +102,8 @@ class Bindings {
 
     BindingConfig config_;
     std::map<std::string, Control> controls_;
-    VirtualJoystick* move_ = nullptr;
-    TouchArea* look_ = nullptr;
+    Ref<VirtualJoystick> move_;
+    Ref<TouchArea> look_;
     std::map<std::string, bool> keys_;
     Vec2 stick_[2];  // left, right
     Vec2 mouse_;     // reference pixels gathered since the last apply

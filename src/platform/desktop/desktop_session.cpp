@@ -177,7 +177,12 @@ void DesktopSession::step(float dt) {
 void DesktopSession::draw() {
     int w = 0, h = 0;
     window_.drawable_size(w, h);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) {
+        // Nothing shown (a minimised window): no layout either, whose objects may be freed by
+        // the frames run meanwhile.
+        layout_ = UiLayout{};
+        return;
+    }
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     // The accessibility options: a much smaller shake, much fainter flashes.
     const PlayerOptions& options = engine_.options.values();

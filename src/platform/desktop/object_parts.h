@@ -1,9 +1,11 @@
 // The components the drawing reads from each object, found once and kept from frame to frame:
 // looking a type up among an object's components casts every one of them, and a frame asks each
-// object for a dozen types. A scene never frees an object nor takes a component off one while it
-// lives, so an entry stays right while the object carries the same components (the same count,
-// the same ones); a component added since finds them all again. The entries of a scene are kept
-// until clear() (call it when the scene changes).
+// object for a dozen types. A scene takes no component off an object while it lives, so an entry
+// stays right while the object carries the same components (the same count, the same ones); a
+// component added since finds them all again, and so does a later object at a freed one's address
+// (unless its components sit at the freed ones' addresses too, which are then its own). The
+// entries of a scene are kept until clear() (call it when the scene changes, and now and then as
+// freed objects leave entries behind).
 #pragma once
 
 #include <unordered_map>

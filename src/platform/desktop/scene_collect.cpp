@@ -182,6 +182,12 @@ ModelLibrary& SceneCollector::models() {
     return *library_;
 }
 
+SceneCollector::Animated& SceneCollector::state_of(const SceneObject& o) {
+    Animated& st = animators_[&o];
+    if (st.owner != o.ref()) st = Animated{o.ref()};
+    return st;
+}
+
 void SceneCollector::add_model(FrameScene& out, const SceneObject& o, ObjectParts& parts,
                                const Model& m, const Mat4& world, float rim, float dt, bool preview,
                                const Model* shown, Animated* animated) {
@@ -193,7 +199,7 @@ void SceneCollector::add_model(FrameScene& out, const SceneObject& o, ObjectPart
     if (m.skinned()) {
         static const std::string kPreviewRig = "preview";
         const AnimationController* a = controller_of(parts, o);
-        Animated& st = animated ? *animated : animators_[&o];
+        Animated& st = animated ? *animated : state_of(o);
         st.seen = frame_;
         const std::string& rig = a && !preview ? a->rig : kPreviewRig;
         if (st.rules_model != &m || st.rig != rig) {
@@ -235,10 +241,11 @@ size_t FrameScene::instance_count() const {
 }
 
 void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& out, float lead) {
-    // A scene only ever gains objects: fewer of them is another scene at the same address.
-    if (scene_ != &scene || scene.object_count() < scene_objects_)
-        animators_.clear(), parts_.clear(), scene_ = &scene;
-    scene_objects_ = scene.object_count();
+    if (scene_ != &scene || scene.id() != scene_id_)
+        animators_.clear(), parts_.clear(), scene_ = &scene, scene_id_ = scene.id();
+    // The parts of freed objects stay behind: once they are as many as the scene's objects, all
+    // are found again.
+    if (parts_.size() > 2 * scene.object_count() + 256) parts_.clear();
     if (!clips_read_) {
         clips_read_ = true;
         std::string error;
@@ -382,7 +389,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
         }
         auto* skin = parts.skin;
         if (!skin || !skin->visible) continue;
-        Animated& st = animators_[o];
+        Animated& st = state_of(*o);
         const std::string* name = &skin->mesh;
         if (!skin->variants.empty()) {
             if (st.variant < 0) st.variant = next_variant_++;

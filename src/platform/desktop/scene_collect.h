@@ -157,11 +157,12 @@ class SceneCollector {
     PartsIndex::Walk walk_;  // the scene's objects in their order
     PartsIndex::Walk ui_walk_;
     const Scene* scene_ = nullptr;
-    size_t scene_objects_ = 0;
+    uint64_t scene_id_ = 0;
     std::shared_ptr<ModelLibrary> library_;
     ClipTable clips_;
     bool clips_read_ = false;
     struct Animated {
+        ObjectRef owner;  // the object it poses: a later object at the same address starts anew
         Animator animator;
         unsigned seen = 0;
         int variant = -1;
@@ -192,6 +193,8 @@ class SceneCollector {
         float key;
     };
     std::vector<Candidate> lights_;
+    // The pose state of `o`: a later object at a freed one's address starts anew.
+    Animated& state_of(const SceneObject& o);
     int next_variant_ = 0;
     std::unordered_map<const void*, Animated> animators_;
     unsigned frame_ = 0;

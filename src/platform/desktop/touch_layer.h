@@ -17,6 +17,7 @@
 #include "platform/desktop/layout_editor.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/input/input.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -66,11 +67,12 @@ class TouchLayer {
   private:
     struct Finger {
         int64_t id = 0;
-        SceneObject* target = nullptr;
-        VirtualJoystick* joystick = nullptr;
-        TouchArea* area = nullptr;
-        UiButton* button = nullptr;
-        UiSlider* slider = nullptr;
+        // Handles: a control can be freed while a finger is on it.
+        Ref<SceneObject> target;
+        Ref<VirtualJoystick> joystick;
+        Ref<TouchArea> area;
+        Ref<UiButton> button;
+        Ref<UiSlider> slider;
         Vec2 last, centre;
         float scale = 1;  // window pixels per reference pixel at the joystick
         Vec2 pending;     // area motion not yet applied, window pixels
@@ -81,9 +83,9 @@ class TouchLayer {
 
     const UiLayout* layout_ = nullptr;
     std::vector<Finger> fingers_;
-    std::vector<Finger> lifted_;       // fingers lifted from an area since the last apply
-    std::vector<TouchArea*> touched_;  // areas that were given a drag, to zero them later
-    UiInputField* focused_ = nullptr;
+    std::vector<Finger> lifted_;           // fingers lifted from an area since the last apply
+    std::vector<Ref<TouchArea>> touched_;  // areas that were given a drag, to zero them later
+    Ref<UiInputField> focused_;
     long touch_events_ = 0;
     InputState* latch_ = nullptr;
     bool editing_ = false;

@@ -175,6 +175,8 @@ class PhysicsWorld {
 
     // One fixed step of `dt` seconds, then contact dispatch.
     void step(float dt = kFixedStep);
+    // Steps begun so far (counted as a step begins, before its contacts are told).
+    uint64_t steps_begun() const { return steps_begun_; }
 
     // Whether two layers collide; all pairs do by default.
     void set_layer_collision(int a, int b, bool collide);
@@ -212,6 +214,7 @@ class PhysicsWorld {
     void remove(RigidBody& b);
 
     std::unique_ptr<Impl> impl_;
+    uint64_t steps_begun_ = 0;
 };
 
 }  // namespace zd

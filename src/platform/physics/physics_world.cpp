@@ -84,6 +84,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) return;
+    ++steps_begun_;
     Impl& w = *impl_;
     w.check_layers();
     w.sync();

@@ -10,6 +10,8 @@ class Component {
   public:
     virtual ~Component() = default;
     SceneObject& object() const { return *object_; }
+    // Whether the component is on an object yet (it is from `add` on).
+    bool attached() const { return object_ != nullptr; }
 
     // Called once when the component is added to its object, and once when the object is
     // destroyed or its scene unloads. Engine components (colliders, bodies) register here.

@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/math.h"
 #include "platform/render/render.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -31,24 +32,25 @@ class FieldVisitor {
     virtual void field(const char* name, std::string& v) = 0;
     virtual void field(const char* name, Vec3& v) = 0;
     virtual void field(const char* name, Color& v) = 0;
-    virtual void field(const char* name, SceneObject*& v) = 0;
-    virtual void field(const char* name, std::vector<SceneObject*>& v) = 0;
+    virtual void field(const char* name, Ref<SceneObject>& v) = 0;
+    virtual void field(const char* name, std::vector<Ref<SceneObject>>& v) = 0;
     virtual void field(const char* name, ObjectTemplate& v) = 0;
     virtual void field(const char* name, std::vector<ObjectTemplate>& v) = 0;
     virtual void field(const char* name, AudioClip& v) = 0;
     virtual void field(const char* name, std::vector<AudioClip>& v) = 0;
     virtual void field(const char* name, Material& v) = 0;
     virtual void field(const char* name, std::vector<Material>& v) = 0;
-    // References to a component carried by a scene object, given by the object's path.
-    virtual void field(const char* name, UiText*& v) = 0;
-    virtual void field(const char* name, UiImage*& v) = 0;
-    virtual void field(const char* name, UiButton*& v) = 0;
-    virtual void field(const char* name, UiSlider*& v) = 0;
-    virtual void field(const char* name, UiInputField*& v) = 0;
-    virtual void field(const char* name, AudioSource*& v) = 0;
-    virtual void field(const char* name, Light*& v) = 0;
-    virtual void field(const char* name, std::vector<UiImage*>& v) = 0;
-    virtual void field(const char* name, std::vector<UiText*>& v) = 0;
+    // References to a component carried by a scene object, given by the object's path. An
+    // object or component reference is a handle: null once what it names is freed.
+    virtual void field(const char* name, Ref<UiText>& v) = 0;
+    virtual void field(const char* name, Ref<UiImage>& v) = 0;
+    virtual void field(const char* name, Ref<UiButton>& v) = 0;
+    virtual void field(const char* name, Ref<UiSlider>& v) = 0;
+    virtual void field(const char* name, Ref<UiInputField>& v) = 0;
+    virtual void field(const char* name, Ref<AudioSource>& v) = 0;
+    virtual void field(const char* name, Ref<Light>& v) = 0;
+    virtual void field(const char* name, std::vector<Ref<UiImage>>& v) = 0;
+    virtual void field(const char* name, std::vector<Ref<UiText>>& v) = 0;
     // A number the game needs from `lo` up (a count, a health, a damage, a size, a time): the
     // content loader refuses a file that gives less; every other visitor takes it as a plain field.
     virtual void field_at_least(const char* name, int& v, int lo) {

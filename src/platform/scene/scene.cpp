@@ -7,12 +7,17 @@
 
 namespace zd {
 
+namespace {
+uint64_t g_scenes_made = 0;
+}
+
 Scene::Scene(std::string name)
-    : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()) {}
+    : name_(std::move(name)), id_(++g_scenes_made), physics_(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {
     // Detach every component (bodies leave the physics world) before anything is freed.
     for (auto& o : objects_) o->mark_destroyed();
+    for (auto& o : objects_) ObjectSlots::give_back(o->ref_);
     behaviours_.clear();
     objects_.clear();
 }
@@ -21,6 +26,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.serial_ = next_serial_++;
+    o.ref_ = ObjectSlots::take(&o);
     index_tag(&o);
     if (parent) {
         o.set_parent(parent, false);
@@ -51,11 +57,11 @@ void Scene::destroy(SceneObject* object, float delay) {
     }
     float due = (has_engine() ? engine().clock.time_since_start() : 0.0f) + delay;
     for (auto& d : delayed_)
-        if (d.object == object) {
+        if (d.object == object->ref()) {
             d.due = std::min(d.due, due);
             return;
         }
-    delayed_.push_back({object, due});
+    delayed_.push_back({object->ref(), due});
 }
 
 void Scene::destroy_now(SceneObject* o) {
@@ -65,6 +71,9 @@ void Scene::destroy_now(SceneObject* o) {
         for (SceneObject* c : subtree[i]->children_) subtree.push_back(c);
     swept_ = false;
     for (SceneObject* s : subtree) {
+        if (s->destroyed_) continue;  // destroyed before, and hung here since
+        ++awaiting_free_;
+        s->destroyed_at_step_ = physics_->steps_begun();
         s->mark_destroyed();
         unindex_tag(s, s->tag.str());
     }
@@ -179,13 +188,62 @@ void Scene::run_frame_hooks() {
         Behaviour* b = behaviours_[i];
         if (b->started_ && b->object().active_in_hierarchy()) b->update();
     }
+    sweep_behaviours();
+}
+
+void Scene::sweep_behaviours() {
     if (swept_) return;
     swept_ = true;
     auto gone = [](Behaviour* b) { return b->object().destroyed(); };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone),
-                      behaviours_.end());
-    for (TypeIndex& t : types_)
-        t.list.erase(std::remove_if(t.list.begin(), t.list.end(), gone), t.list.end());
+    std::erase_if(behaviours_, gone);
+    std::erase_if(pending_awake_, gone);
+    for (TypeIndex& t : types_) std::erase_if(t.list, gone);
+}
+
+void Scene::free_destroyed() {
+    if (awaiting_free_ == 0) return;
+    const uint64_t step = physics_->steps_begun();
+    auto due = [&](const SceneObject& o) { return o.destroyed_ && o.destroyed_at_step_ < step; };
+    // Normally a destroyed subtree goes whole. An object hung under a destroyed one after its
+    // destruction goes with it (destroyed now, freed with the next free); one destroyed and then
+    // hung under another that stays leaves that one's children.
+    std::vector<SceneObject*> orphans;
+    for (auto& p : objects_) {
+        SceneObject& o = *p;
+        if (!due(o)) continue;
+        if (o.parent_ && !due(*o.parent_)) {
+            auto& sib = o.parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+            o.parent_ = nullptr;
+        }
+        for (SceneObject* child : o.children_)
+            if (!due(*child)) orphans.push_back(child);
+    }
+    for (SceneObject* child : orphans) {
+        destroy_now(child);
+        if (child->parent_) {
+            auto& sib = child->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
+            child->parent_ = nullptr;
+        }
+    }
+    sweep_behaviours();
+    std::erase_if(delayed_, [](const DelayedDestroy& d) { return !exists(d.object.get()); });
+    // Freed in one pass that keeps the living in creation order; the slots are given back
+    // before any destructor runs, so every handle reads back null from the first one.
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        std::unique_ptr<SceneObject>& o = objects_[i];
+        if (due(*o)) {
+            ObjectSlots::give_back(o->ref_);
+            freeing_.push_back(std::move(o));
+        } else {
+            objects_[kept++] = std::move(o);
+        }
+    }
+    objects_.resize(kept);
+    awaiting_free_ -= freeing_.size();
+    freeing_.clear();
 }
 
 void Scene::run_due_destructions(float now) {
@@ -194,8 +252,9 @@ void Scene::run_due_destructions(float now) {
                                   [&](const DelayedDestroy& d) {
                                       // A tenth of a millisecond of slack absorbs the float sum of
                                       // frame times.
-                                      if (d.due > now + 1e-4f && exists(d.object)) return false;
-                                      due.push_back(d.object);
+                                      SceneObject* o = d.object.get();
+                                      if (d.due > now + 1e-4f && exists(o)) return false;
+                                      if (o) due.push_back(o);
                                       return true;
                                   }),
                    delayed_.end());

@@ -1,6 +1,11 @@
 // A scene: the objects of one map or menu, their behaviours' hooks, and the physics world they
 // live in. Objects are created into the scene, copied from templates, destroyed now or after a
 // delay; everything ends with the scene.
+//
+// A destroyed object is freed at the end of the first frame in which a physics step has run
+// since its destruction (that step tells the objects it touched that the contact ended), and its
+// slot and memory go to the objects made after. Handles to it (`Ref`, `ObjectRef`) read back
+// null from then on.
 #pragma once
 
 #include <deque>
@@ -27,6 +32,8 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // A number no other scene of this program has had (another scene may live at this address).
+    uint64_t id() const { return id_; }
     PhysicsWorld& physics() { return *physics_; }
 
     // A new empty object. Its behaviours' creation hooks run at the next `flush_creations()`
@@ -68,6 +75,7 @@ class Scene {
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // Every live object, parents before their children in creation order.
     std::vector<SceneObject*> live_objects() const;
+    // Objects in memory: the live ones and the destroyed ones not freed yet.
     size_t object_count() const { return objects_.size(); }
 
   private:
@@ -76,6 +84,9 @@ class Scene {
     void run_late_creations();
     void run_frame_hooks();
     void run_due_destructions(float now);
+    void free_destroyed();
+    // Takes destroyed objects' behaviours out of the lists of hooks and searches.
+    void sweep_behaviours();
 
     // Bookkeeping of SceneObject's changes.
     friend class SceneObject;
@@ -108,6 +119,7 @@ class Scene {
     void awaken(Behaviour* b);
 
     std::string name_;
+    uint64_t id_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
@@ -116,9 +128,11 @@ class Scene {
     std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
     mutable std::deque<TypeIndex> types_;  // a deque: a list handed out stays where it is
     bool swept_ = true;                    // no object destroyed since the lists were swept
+    size_t awaiting_free_ = 0;             // destroyed objects still in memory
+    std::vector<std::unique_ptr<SceneObject>> freeing_;  // the room of a free, kept
     std::vector<Behaviour*> pending_awake_;
     struct DelayedDestroy {
-        SceneObject* object;
+        ObjectRef object;
         float due;
     };
     std::vector<DelayedDestroy> delayed_;

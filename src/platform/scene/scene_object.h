@@ -1,9 +1,11 @@
 // A scene object: a named, tagged node of the scene with a transform, an active flag, a parent
 // and children, and the components it carries.
 //
-// Objects are never freed while their scene lives: destroying one detaches its components from the
-// engine (physics, hooks), deactivates it for good and marks it destroyed, so a reference kept by a
-// behaviour stays valid and `exists()` tells whether the object is still in the game.
+// Destroying an object detaches its components from the engine (physics, hooks), deactivates it
+// for good and marks it destroyed; the scene frees it at the end of a later frame (see
+// scene.h). Until then a pointer to it stays valid and `exists()` tells whether it is still in
+// the game; a reference kept across frames is a handle (`Ref`, platform/scene/object_ref.h),
+// which reads back null once the object is freed.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "platform/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
 
 namespace zd {
 
@@ -54,6 +57,8 @@ class SceneObject {
 
     Scene& scene() const { return *scene_; }
     bool destroyed() const { return destroyed_; }
+    // This object's handle: it reads back null once the object is freed.
+    ObjectRef ref() const { return ref_; }
 
     // Activation. An object is active in the game only while it and all its ancestors are active.
     bool active_self() const { return active_; }
@@ -134,6 +139,8 @@ class SceneObject {
 
     Scene* scene_;
     uint64_t serial_ = 0;  // the order of creation in the scene
+    ObjectRef ref_;
+    uint64_t destroyed_at_step_ = 0;  // the physics steps begun when it was destroyed
     bool active_ = true;
     bool destroyed_ = false;
     bool in_roots_ = false;

@@ -15,6 +15,8 @@ class SceneSteps {
     static void run_frame_hooks(Scene& s) { s.run_frame_hooks(); }
     // Destructions whose delay ends at or before `now` (scaled seconds since start).
     static void run_due_destructions(Scene& s, float now) { s.run_due_destructions(now); }
+    // Frees the destroyed objects a physics step has seen gone (the frame's last step).
+    static void free_destroyed(Scene& s) { s.free_destroyed(); }
 };
 
 }  // namespace zd
