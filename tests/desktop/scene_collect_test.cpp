@@ -274,5 +274,40 @@ TEST_F(DesktopSceneCollect, ObjectsAreSeenAnewWhenTheyGainComponentsOrComeAndGo)
     EXPECT_EQ(xs(), (std::vector<float>{1, 2, 9})) << "the same again a frame on";
 }
 
+// A child is hidden with its parent (a crate still waiting to drop in) and moves with it, frame
+// after frame, while objects before them are switched off and on.
+TEST_F(DesktopSceneCollect, AChildFollowsItsParentWhileOtherObjectsComeAndGo) {
+    camera("cam", 0, 60);
+    std::vector<SceneObject*> before;
+    for (int i = 0; i < 3; ++i) {
+        before.push_back(&scene->create("crate"));
+        before.back()->add<MeshRenderer>();
+    }
+    SceneObject& drop = scene->create("drop");
+    drop.add<DropIn>().delay = 1000;
+    scene->create("lid", &drop).add<MeshRenderer>();
+    SceneObject& flying = scene->create("flying");
+    flying.add<RigidBody>().set_use_gravity(false);
+    scene->create("rider", &flying).add<MeshRenderer>().shape = MeshShape::Sphere;
+    scene->flush_creations();
+    flying.get<RigidBody>()->set_velocity({10, 0, 0});
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        for (int i = 0; i < 3; ++i)
+            before[static_cast<size_t>(i)]->set_active((frame >> i & 1) == 0);
+        gfx::FrameScene f;
+        collector.collect(*scene, 0.02f, 16.0f / 9, f, 0.01f);
+        int shown = 0;
+        for (SceneObject* o : before) shown += o->active_self();
+        EXPECT_EQ(f.instances[static_cast<size_t>(gfx::UnitMesh::Box)].size(),
+                  static_cast<size_t>(shown))
+            << "the lid waits with its crate";
+        const auto& spheres = f.instances[static_cast<size_t>(gfx::UnitMesh::Sphere)];
+        ASSERT_EQ(spheres.size(), 1u);
+        EXPECT_NEAR(spheres[0].model.at(0, 3), 0.1f, 1e-5f)
+            << "the rider drawn ahead with its body";
+    }
+}
+
 }  // namespace
 }  // namespace zd
