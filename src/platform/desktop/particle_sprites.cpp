@@ -213,9 +213,10 @@ float emit_sprites(const ParticleEffect& e, Vec3 origin, Quat rotation, Vec3 vel
     return 0;
 }
 
-GroundProbe still_ground(PhysicsWorld& world) {
-    return [&world](Vec3 from, float depth, float& height) {
-        for (const RayHit& hit : world.raycast_all(from, {0, -1, 0}, depth)) {
+GroundProbe still_ground(PhysicsWorld& world, std::vector<RayHit>& hits) {
+    return [&world, &hits](Vec3 from, float depth, float& height) {
+        world.raycast_all(from, {0, -1, 0}, depth, hits);
+        for (const RayHit& hit : hits) {
             const RigidBody* body = nullptr;
             for (const SceneObject* o = hit.object; o && !body; o = o->parent())
                 body = o->get<RigidBody>();

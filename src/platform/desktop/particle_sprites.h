@@ -11,7 +11,8 @@
 
 namespace zd {
 class PhysicsWorld;
-}
+struct RayHit;
+}  // namespace zd
 
 namespace zd::gfx {
 
@@ -53,9 +54,10 @@ float emit_sprites(const ParticleEffect& effect, Vec3 origin, Quat rotation, Vec
                    SpritePool& pool);
 
 // The height of the first still surface (ground, a wall, a prop: nothing that moves) straight
-// below `from` within `depth` metres; false when there is none.
+// below `from` within `depth` metres; false when there is none. The rays' hits go into `hits`,
+// the caller's list, whose room is kept from one blast to the next.
 using GroundProbe = std::function<bool(Vec3 from, float depth, float& height)>;
-GroundProbe still_ground(PhysicsWorld& world);
+GroundProbe still_ground(PhysicsWorld& world, std::vector<RayHit>& hits);
 
 // Where each chunk of a debris effect shown at `origin` comes to rest (effect.floors): the ground
 // under the spot it falls to, asked once per chunk when the effect appears. Without an answer a

@@ -304,7 +304,7 @@ void SceneCollector::collect(Scene& scene, float dt, float aspect, FrameScene& o
                 e->seen = frame_;
                 if (fresh) e->seed = ++next_seed_;
                 if (fresh && e->kind == ParticleKind::Debris)
-                    settle_debris(*e, at, still_ground(scene.physics()));
+                    settle_debris(*e, at, still_ground(scene.physics(), ground_hits_));
                 auto* body = parts.body;
                 const float b = emit_sprites(*e, at, o->rotation(),
                                              body ? body->velocity() : Vec3{}, out.sprites);

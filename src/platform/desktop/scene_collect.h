@@ -207,6 +207,7 @@ class SceneCollector {
     };
     std::vector<Shaker> shakers_;
     unsigned next_seed_ = 0;
+    std::vector<RayHit> ground_hits_;  // the debris' ground probes' list, kept between blasts
 };
 
 }  // namespace zd::gfx
