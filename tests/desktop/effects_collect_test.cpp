@@ -263,6 +263,8 @@ TEST_F(DesktopEffects, DebrisRestsOnWhatIsUnderIt) {
         for (const gfx::Sprite& s : f.sprites.sprites()) down.push_back(s.position);
         ASSERT_EQ(down.size(), 8u);
         for (const Vec3& at : down) EXPECT_NEAR(at.y, c.rest, 0.25f) << "resting on it";
+        for (const gfx::Sprite& s : f.sprites.sprites())
+            EXPECT_GT(s.color.a, 0.95f * p.color.a) << "lying whole, not fading yet";
         for (int i = 0; i < 20; ++i) col.collect(sc, 1.0f / 60, 1, f);
         for (size_t i = 0; i < down.size(); ++i)
             EXPECT_LT(distance(f.sprites.sprites()[i].position, down[i]), 1e-4f) << "and still";

@@ -175,7 +175,9 @@ float emit_sprites(const ParticleEffect& e, Vec3 origin, Quat rotation, Vec3 vel
                 Vec3 p = origin + v * tt - up * (0.5f * kGravity * tt * tt);
                 if (p.y < floor_y) p.y = floor_y;
                 s.position = p;
-                const float fade = sparks ? 1 - k : std::min(1.0f, (1 - k) * 2);
+                // Sparks die out as they fly; blood fades over its second half; debris lies
+                // whole where it came down and fades over the last third.
+                const float fade = sparks ? 1 - k : std::min(1.0f, (1 - k) * (debris ? 3 : 2));
                 s.additive = sparks;
                 if (sparks) {
                     Vec3 now = v - up * (kGravity * t);
