@@ -139,6 +139,24 @@ TEST_F(DesktopTapLatch, ATapThenAHoldBetweenTwoFramesStaysDown) {
     EXPECT_FALSE(mobile_control::is_mobile_run);
 }
 
+TEST_F(DesktopTapLatch, AControlFreedBeforeItsLateReleaseIsLeftAlone) {
+    // Tapped, then destroyed by the frame that sees the tap and freed at its end: the release
+    // held for it must not reach the freed button (AddressSanitizer tells if it does).
+    bool released = false;
+    SceneObject* night = scene->find("Canvas/controls/btn_night");
+    ASSERT_NE(night, nullptr);
+    night->get<UiButton>()->on_release.push_back([&released] { released = true; });
+    bindings.key("n", true);
+    bindings.key("n", false);
+    scene->destroy(night);
+    frame();
+    frame();
+    EXPECT_FALSE(released);
+    bindings.key("n", true);  // the binding of a freed control does nothing
+    bindings.key("n", false);
+    frame();
+}
+
 TEST_F(DesktopTapLatch, AFingerTapOnTheNightButtonBetweenTwoFramesActs) {
     UiLayout layout = layout_ui(*scene, 1280, 720);
     TouchLayer touch;

@@ -297,8 +297,8 @@ void Bindings::source(const std::string& control, bool down) {
         if (latch_) latch_->mark_pressed(c.object);
     } else {
         if (c.held == 0 || --c.held > 0) return;
-        VirtualJoystick* joystick = c.joystick;
-        UiButton* button = c.button;
+        Ref<VirtualJoystick> joystick = c.joystick;
+        Ref<UiButton> button = c.button;
         auto release = [joystick, button] {
             if (joystick) joystick->release();
             if (button && button->held()) {

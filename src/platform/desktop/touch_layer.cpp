@@ -164,9 +164,12 @@ void TouchLayer::finger_up(int64_t id, Vec2 px) {
     const bool over = n && n->box.contains(px);
     // A tap between two frames: a button is let go after the next frame, which so sees it.
     if (button && latch_ && latch_->pressed_this_frame(f.target)) {
-        latch_->hold_release(f.target, [joystick, button, over] {
-            if (joystick) joystick->release();
-            if (!button->held()) return;
+        Ref<VirtualJoystick> late_joystick = joystick;
+        Ref<UiButton> late_button = button;
+        latch_->hold_release(f.target, [late_joystick, late_button, over] {
+            if (late_joystick) late_joystick->release();
+            UiButton* button = late_button;
+            if (!button || !button->held()) return;
             button->release();
             if (over) button->click();
         });

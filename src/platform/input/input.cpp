@@ -22,21 +22,35 @@ void InputState::end_frame() {
     auto due = std::move(held_releases_);
     held_releases_.clear();
     for (auto& [control, release] : due)
-        if (exists(control)) release();
+        if (exists(control.get())) release();
+}
+
+void InputState::mark_pressed(const SceneObject* control) {
+    const ObjectRef r = ref_of(control);
+    if (!pressed_this_frame(control)) pressed_controls_.push_back(r);
+}
+
+bool InputState::pressed_this_frame(const SceneObject* control) const {
+    if (!control) return false;
+    const ObjectRef r = ref_of(control);
+    return std::find(pressed_controls_.begin(), pressed_controls_.end(), r) !=
+           pressed_controls_.end();
 }
 
 void InputState::hold_release(const SceneObject* control, std::function<void()> release) {
+    const ObjectRef r = ref_of(control);
     for (auto& held : held_releases_)
-        if (held.first == control) {
+        if (held.first == r) {
             held.second = std::move(release);
             return;
         }
-    held_releases_.emplace_back(control, std::move(release));
+    held_releases_.emplace_back(r, std::move(release));
 }
 
 bool InputState::cancel_held_release(const SceneObject* control) {
+    const ObjectRef r = ref_of(control);
     auto it = std::find_if(held_releases_.begin(), held_releases_.end(),
-                           [control](const auto& held) { return held.first == control; });
+                           [r](const auto& held) { return held.first == r; });
     if (it == held_releases_.end()) return false;
     held_releases_.erase(it);
     return true;

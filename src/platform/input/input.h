@@ -10,6 +10,7 @@
 
 #include "platform/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/scene_object.h"
 
 namespace zd {
@@ -53,10 +54,8 @@ class InputState {
     const std::set<std::string>& pressed_keys() const { return pressed_; }
 
     // A control was pressed since the last frame.
-    void mark_pressed(const SceneObject* control) { pressed_controls_.insert(control); }
-    bool pressed_this_frame(const SceneObject* control) const {
-        return pressed_controls_.count(control) > 0;
-    }
+    void mark_pressed(const SceneObject* control);
+    bool pressed_this_frame(const SceneObject* control) const;
     // Keeps `release` until the end of the next frame (replacing one already kept for the
     // control, so a control pressed twice between two frames is let go once).
     void hold_release(const SceneObject* control, std::function<void()> release);
@@ -68,8 +67,9 @@ class InputState {
 
   private:
     std::set<std::string> held_, pressed_;
-    std::set<const SceneObject*> pressed_controls_;
-    std::vector<std::pair<const SceneObject*, std::function<void()>>> held_releases_;
+    // Handles: a control may be freed before the frame that would let it go ends.
+    std::vector<ObjectRef> pressed_controls_;
+    std::vector<std::pair<ObjectRef, std::function<void()>>> held_releases_;
 };
 
 }  // namespace zd
