@@ -6,7 +6,8 @@
 //               bodies, shapes, static world and settings), and the same with a flat plane for
 //               the static world
 //   allocs      heap allocations per frame in a firefight's steady state (the bot in the yard)
-//   objects     scene objects alive and allocated after 10 minutes of play (the bot in the yard)
+//   objects     scene objects alive and allocated, the slot table and the heap after 10 minutes,
+//               1 hour and 2 hours of play (the bot in the yard, the player kept standing)
 //   menu        the menu's frame with a saved-progress store on disk
 //   report [CPU.json [GPU.json]]   all of them, then each figure with its target and one JSON
 //               line {"figures":[{"name":...,"value":...,"target":...,"met":...},...]}; the drawn
@@ -39,6 +40,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/sqlite_store.h"
+#include "platform/scene/object_ref.h"
 #include "player/Player.h"
 #include "run/gamemanager.h"
 
@@ -260,16 +262,48 @@ nlohmann::json firefight_allocations() {
             {"allocs_per_frame", frames ? double(counted) / frames : -1.0}};
 }
 
-nlohmann::json objects_after_ten_minutes() {
+// The heap in use, in megabytes: the allocator's own count of its small blocks and mapped ones.
+double heap_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1e6;
+}
+
+// Two hours of play in the yard (360,000 frames headless, under a minute): the bot fights with the
+// player kept standing (health and hunger filled before every frame, as the horde's player is),
+// so that the run goes on. The scene's objects alive and in memory, the slot table and the heap
+// after 10 minutes, 1 hour and 2 hours, and the most objects in memory from 10 minutes on. The
+// heap fills within the first hour: the waves grow for some days, and the engine's records of
+// sounds played and of log lines fill up to their caps.
+nlohmann::json objects_over_two_hours() {
     auto e = launch("yard", true);
-    size_t at_start = e->scene()->object_count();
-    for (int i = 0; i < 30000 && e->scene() && e->scene()->name() == "yard"; ++i) e->frame(kDt);
-    zd::Scene* s = e->scene();
-    return {{"figure", "objects"},
-            {"scene", s ? s->name() : ""},
-            {"allocated_at_start", at_start},
-            {"alive", s ? s->live_objects().size() : 0},
-            {"allocated", s ? s->object_count() : 0}};
+    const size_t at_start = e->scene()->object_count();
+    const long ten_min = static_cast<long>(600 / kDt), hour = static_cast<long>(3600 / kDt),
+               two_hours = 2 * hour;
+    nlohmann::json out = {{"figure", "objects"}, {"allocated_at_start", at_start}};
+    size_t most = 0;
+    long f = 0;
+    while (f < two_hours && e->scene() && e->scene()->name() == "yard") {
+        if (zd::Player* p = zd::Player::instance) {
+            p->curr_hp = p->max_hp;
+            p->curr_hurry = p->max_hurry;
+        }
+        e->frame(kDt);
+        ++f;
+        zd::Scene& s = *e->scene();
+        if (f >= ten_min) most = std::max(most, s.object_count());
+        if (f == ten_min || f == hour || f == two_hours) {
+            const std::string at = f == ten_min ? "_10_min" : f == hour ? "_1_h" : "_2_h";
+            out["alive" + at] = s.live_objects().size();
+            out["allocated" + at] = s.object_count();
+            out["slots" + at] = zd::ObjectSlots::size();
+            out["heap_mb" + at] = heap_mb();
+            if (zd::gamemanager* gm = zd::gamemanager::instance) out["day" + at] = gm->numb_wave;
+        }
+    }
+    out["frames"] = f;
+    out["scene"] = e->scene() ? e->scene()->name() : "";
+    out["most_allocated_after_10_min"] = most;
+    return out;
 }
 
 nlohmann::json menu_frame() {
@@ -348,14 +382,33 @@ int report(const std::string& cpu_path, const std::string& gpu_path) {
     nlohmann::json a = firefight_allocations();
     std::printf("%s\n", a.dump().c_str());
     f.push_back({"allocations_per_frame_firefight", a["allocs_per_frame"], true, 0, true, ""});
-    nlohmann::json o = objects_after_ten_minutes();
+    nlohmann::json o = objects_over_two_hours();
     std::printf("%s\n", o.dump().c_str());
-    const double alive = o["alive"], allocated = o["allocated"];
-    f.push_back({"objects_alive_after_10_min", alive, false, 0, true, ""});
-    f.push_back({"objects_allocated_after_10_min", allocated, false, 0, true, ""});
-    // Objects freed when destroyed: no more allocated than alive.
-    f.push_back({"objects_allocated_over_alive_after_10_min", alive > 0 ? allocated / alive : 0,
-                 true, 1, true, "x"});
+    // The whole two hours are played (the player cannot fall); the figures need all of them.
+    f.push_back({"objects_run_frames", o["frames"], true, 360000, false, ""});
+    if (o.contains("allocated_2_h")) {
+        for (const char* at : {"10_min", "2_h"}) {
+            const double alive = o[std::string("alive_") + at],
+                         allocated = o[std::string("allocated_") + at];
+            f.push_back({std::string("objects_alive_after_") + at, alive, false, 0, true, ""});
+            f.push_back(
+                {std::string("objects_allocated_after_") + at, allocated, false, 0, true, ""});
+            // Destroyed objects freed: no more in memory than alive, but for the last frame's
+            // destroyed, which wait for the next physics step.
+            f.push_back({std::string("objects_allocated_over_alive_after_") + at,
+                         alive > 0 ? allocated / alive : 0, true, 1.05, true, "x"});
+        }
+        f.push_back({"objects_most_allocated_after_10_min", o["most_allocated_after_10_min"], false,
+                     0, true, ""});
+        // Memory after the warm-up (the first hour): the heap and the slot table stay put.
+        const double heap1h = o["heap_mb_1_h"], heap2h = o["heap_mb_2_h"];
+        f.push_back({"heap_mb_after_10_min", o["heap_mb_10_min"], false, 0, true, "MB"});
+        f.push_back({"heap_mb_after_1_h", heap1h, false, 0, true, "MB"});
+        f.push_back({"heap_mb_after_2_h", heap2h, false, 0, true, "MB"});
+        f.push_back({"heap_2_h_over_1_h", heap2h / heap1h, true, 1.05, true, "x"});
+        const double slots1h = o["slots_1_h"], slots2h = o["slots_2_h"];
+        f.push_back({"object_slots_2_h_over_1_h", slots2h / slots1h, true, 1.05, true, "x"});
+    }
     nlohmann::json m = menu_frame();
     std::printf("%s\n", m.dump().c_str());
     f.push_back({"menu_frame_us", m["frame_us"], false, 0, true, "us"});
@@ -402,8 +455,8 @@ int report(const std::string& cpu_path, const std::string& gpu_path) {
             unmet += !met;
             j["target"] = x.target;
             j["met"] = met;
-            std::printf("%-46s %12.3f %7s%.2f  %s\n", x.name.c_str(), x.value, "<= ", x.target,
-                        met ? "yes" : "NO");
+            std::printf("%-46s %12.3f %7s%.2f  %s\n", x.name.c_str(), x.value,
+                        x.at_most ? "<= " : ">= ", x.target, met ? "yes" : "NO");
         } else {
             j["target"] = nullptr;
             j["met"] = nullptr;
@@ -429,7 +482,7 @@ int main(int argc, char** argv) {
         else if (args[i] == "allocs")
             j = firefight_allocations();
         else if (args[i] == "objects")
-            j = objects_after_ten_minutes();
+            j = objects_over_two_hours();
         else if (args[i] == "menu")
             j = menu_frame();
         else {

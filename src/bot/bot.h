@@ -41,7 +41,7 @@ struct BotControls {
     Ref<UiButton> genade;
     Ref<UiButton> run;
     Ref<UiButton> night;
-    UiButton* slot[3] = {nullptr, nullptr, nullptr};  // knife, secondary gun, primary gun
+    Ref<UiButton> slot[3];  // knife, secondary gun, primary gun
     Ref<UiButton> pause;
     Ref<UiText> ammo;      // "magazine/reserve"; empty with the knife in hand
     Ref<UiText> grenades;  // "count/capacity"
