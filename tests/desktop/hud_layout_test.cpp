@@ -1,6 +1,6 @@
 // The run's HUD at every window shape: each element keeps to its own window edge (nothing floats
-// mid-screen or runs off it), and the leave button can be pressed through the touch path (no
-// control's area covers it).
+// mid-screen or runs off it), no readout or control covers another, and the leave button can be
+// pressed through the touch path (no control's area covers it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +106,69 @@ TEST_F(DesktopHudLayout, EveryElementStaysOnScreenAndNearItsEdge) {
                     << what;
             }
         }
+    }
+}
+
+// What a player reads or presses over the run, each a box of its own: no two may cover each other
+// at any window shape (a number under a button, a label across a gauge).
+const char* const kReadouts[] = {
+    "Canvas/hud/hp_bg",
+    "Canvas/hud/stamina",
+    "Canvas/hud/stamina/text",
+    "Canvas/hud/hunger_bg",
+    "Canvas/hud/hunger_bg/icon",
+    "Canvas/hud/battery",
+    "Canvas/hud/ammo",
+    "Canvas/hud/resources",
+    "Canvas/run_hud/clock",
+    "Canvas/run_hud/alive",
+    "Canvas/run_hud/score",
+    "Canvas/run_hud/day",
+    "Canvas/run_hud/rest_notice",
+    "Canvas/run_hud/case_line",
+    "Canvas/run_hud/map",
+    "Canvas/run_hud/btn_leave",
+    "Canvas/controls/btn_aim",
+    "Canvas/controls/btn_reload",
+    "Canvas/controls/btn_jump",
+    "Canvas/controls/btn_genade",
+    "Canvas/controls/btn_genade/count",
+    "Canvas/controls/btn_run",
+    "Canvas/controls/btn_night",
+    "Canvas/controls/btn_weapon0",
+    "Canvas/controls/btn_weapon1",
+    "Canvas/controls/btn_weapon2",
+    "Canvas/controls/btn_pause",
+    "Canvas/controls/joystick_move",
+    "Canvas/controls/joystick_fire",
+    "Canvas/perk_hud/btn_skill",
+};
+
+TEST_F(DesktopHudLayout, NoTwoReadoutsOrControlsCoverEachOther) {
+    std::vector<SceneObject*> objects;
+    for (const char* path : kReadouts) {
+        SceneObject* o = scene->find(path);
+        ASSERT_NE(o, nullptr) << path;
+        objects.push_back(o);
+    }
+    for (SceneObject* o : objects)
+        for (SceneObject* p = o; p && p != scene->find("Canvas"); p = p->parent())
+            p->set_active(true);  // the rest notice and the map are hidden for now
+    for (const Shape& shape : kShapes) {
+        const UiLayout layout = layout_ui(*scene, shape.w, shape.h);
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (size_t j = i + 1; j < objects.size(); ++j) {
+                const UiNode* a = layout.find(objects[i]);
+                const UiNode* b = layout.find(objects[j]);
+                ASSERT_TRUE(a && b) << kReadouts[i] << ", " << kReadouts[j];
+                const float w = std::min(a->box.x + a->box.w, b->box.x + b->box.w) -
+                                std::max(a->box.x, b->box.x);
+                const float h = std::min(a->box.y + a->box.h, b->box.y + b->box.h) -
+                                std::max(a->box.y, b->box.y);
+                EXPECT_FALSE(w > 0.5f && h > 0.5f)
+                    << kReadouts[i] << " and " << kReadouts[j] << " overlap by " << w << " x " << h
+                    << " at " << shape.name;
+            }
     }
 }
 

@@ -245,7 +245,12 @@ void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& t
     if (text.empty() || size <= 0) return;
     ImFont* f = font_for(size);
     const float scale = size / f->FontSize;
-    const float wrap = std::max(box.w, size);
+    // The icon: a square as tall as the letters, a quarter of that before the first line.
+    const bool with_icon = icon && icon->id && icon->width > 0 && icon->height > 0;
+    const float icon_h = size, icon_w = with_icon ? icon_h * icon->width / icon->height : 0;
+    const float icon_gap = with_icon ? size * 0.25f : 0;
+    // Lines leave the icon's room (every line, for one wrap width).
+    const float wrap = std::max(box.w - icon_w - icon_gap, size);
     // Break into lines: newlines, then word wrap at the box width.
     struct Line {
         const char *b, *e;
@@ -269,10 +274,6 @@ void UiPainter::draw_text(ImDrawList& dl, const UiBox& box, const std::string& t
         p = nl < end ? nl + 1 : end;
     }
     const float line_h = size * 1.15f;
-    // The icon: a square as tall as the letters, a quarter of that before the first line.
-    const bool with_icon = icon && icon->id && icon->width > 0 && icon->height > 0;
-    const float icon_h = size, icon_w = with_icon ? icon_h * icon->width / icon->height : 0;
-    const float icon_gap = with_icon ? size * 0.25f : 0;
     float y = box.y + (box.h - line_h * static_cast<float>(lines.size())) * 0.5f;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
