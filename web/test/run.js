@@ -8,9 +8,9 @@
 // so, jumps from the moved button and captions the end of its rest, one finger on the movement
 // joystick moves the player while a second on the fire joystick fires, the run goes on to its
 // results screen, and the progress saved survives a reload; a browser that refuses to store is
-// told on the page, one without WebGL 2 gets a clear message, and damaged options kept by the
-// page are said and cost only what is damaged. The game's own state is read through
-// Module.zdaysState().
+// told on the page, one without WebGL 2 gets a clear message, damaged options kept by the page
+// are said and cost only what is damaged, and with the mouse the pause panel and the layout
+// editor keep the pointer free. The game's own state is read through Module.zdaysState().
 //
 //   node run.js [SITE_DIR]      (default: ../../build-web/site; screenshots go to SITE_DIR/../test-shots)
 'use strict';
@@ -592,6 +592,38 @@ async function main() {
       if (await keptProgress(page) !== progressNow) fail(`${c.what}: the saved progress changed`);
       log(`${c.what}: "${notice.slice(0, 90)}..."`);
     }
+
+    // 12. With the mouse: a run asks for the pointer; Esc before any click pauses, and the
+    // pointer stays free for the pause panel (a lock the browser grants late is given back);
+    // the layout editor opened from there, a click on nothing keeps it free.
+    // A computer's browser of its own: no touch screen, a mouse.
+    const desk = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+    const mouse = await (await desk.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1 })).newPage();
+    mouse.on('pageerror', (e) => errors.push(String(e)));
+    const click = async (name) => {
+      const st = await waitFor(mouse, `'${name}' for the mouse`, (x) => !!node(x, name, 'button'), 60);
+      const c = centre(node(st, name, 'button'));
+      await mouse.mouse.click(c.x, c.y);
+      await mouse.waitForTimeout(300);
+    };
+    const pointerFree = async (what) => {
+      await mouse.waitForTimeout(1000);
+      const [st, held] = [await state(mouse), await mouse.evaluate(() => !!document.pointerLockElement)];
+      if (st.pointer_locked || st.pointer_wanted || held) fail(`${what}: the pointer is held (${st.pointer_locked}, ${held})`);
+      return st;
+    };
+    await mouse.goto(base + 'index.html?scene=menu_fps', { waitUntil: 'load' });
+    for (const b of ['btn_play', 'btn_town', 'pos1', 'btn_start']) await click(b);
+    s = await waitFor(mouse, 'a run asking for the pointer', (st) => !!st.player && st.pointer_wanted, 120);
+    await mouse.keyboard.press('Escape');
+    s = await waitFor(mouse, 'the pause panel after Esc', (st) => !!node(st, 'resume', 'button'), 20);
+    await pointerFree('the pause panel');
+    await click('layout');
+    await waitFor(mouse, 'the layout editor from the pause panel', (st) => st.editing_layout, 20);
+    await mouse.mouse.click(VIEWPORT.width * 0.7, VIEWPORT.height * 0.15);
+    await pointerFree('the layout editor after a click on nothing');
+    log('with the mouse: the pause panel and the layout editor keep the pointer free');
+    await desk.close();
 
     if (errors.length) fail(`the page threw: ${errors.join(' | ')}`);
     log('every check passed');

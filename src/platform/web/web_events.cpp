@@ -124,9 +124,11 @@ bool WebSession::on_mouse(int type, const EmscriptenMouseEvent& e) {
     }
     if (e.button != 0) return false;
     if (down) {
-        // A click on the look area (or on nothing) of a scene with mouse look locks the pointer.
+        // A click on the look area (or on nothing) of a scene with mouse look locks the pointer,
+        // unless the game shows it for clicking (the pause panel) or the layout editor is open.
         SceneObject* t = touch_.target_at(p);
-        if (bindings_->has_look() && (!t || (t->get<TouchArea>() && !t->get<VirtualJoystick>()))) {
+        if (bindings_->has_look() && !engine_.app.pointer_visible() && !touch_.editing() &&
+            (!t || (t->get<TouchArea>() && !t->get<VirtualJoystick>()))) {
             engine_.app.set_pointer_locked(true);
             app_locked_seen_ = true;
             want_lock(true);
@@ -175,6 +177,13 @@ bool WebSession::on_key(int type, const EmscriptenKeyboardEvent& k) {
 
 void WebSession::on_pointer_lock(bool active) {
     locked_ = active;
+    if (active && !want_lock_) {
+        // A request the browser held until the next click or key came true after the game
+        // stopped wanting it (a pause in between): the pointer is given back at once, or the
+        // panel's buttons could not be clicked.
+        emscripten_exit_pointerlock();
+        return;
+    }
     if (active || !want_lock_) return;
     // The browser let the pointer go (Esc is taken by the browser for this): free it as Esc
     // does on the desktop, and let the game hear the Esc.

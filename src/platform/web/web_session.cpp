@@ -342,6 +342,7 @@ void WebSession::describe(nlohmann::json& out) const {
     out["view"] = {{"forward", {ahead.x, ahead.y, ahead.z}}, {"fov", frame_.fov}};
     out["fingers"] = touch_.finger_count();
     out["pointer_locked"] = locked_;
+    out["pointer_wanted"] = want_lock_;  // asked of the browser (which may wait for a click)
     out["hidden"] = hidden_;
     out["audio"] = audio_.state();
     out["draw_calls"] = renderer_.last_draw_calls();
