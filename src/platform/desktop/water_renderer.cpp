@@ -136,7 +136,9 @@ void main() {
                      sin(v_world.z * 4.1 - u_time * 0.6 + sin(v_world.x * 1.1));
         lace = smoothstep(-0.35, 0.6, lace);
         float edge = 1.0 - smoothstep(reach * 0.3, reach, out_m);
-        float foam = max(1.0 - smoothstep(0.0, 0.25, out_m), edge * lace) * step(-0.5, out_m);
+        // Inside the ring the land's edge may fall short of it (a mesh's straight sides): the
+        // water there is all surf, up to two metres in.
+        float foam = max(1.0 - smoothstep(0.0, 0.25, out_m), edge * lace) * step(-2.0, out_m);
         float next = 1.0 - smoothstep(0.0, 0.2, abs(out_m - (reach + 0.5 + 1.4 * (1.0 - surge))));
         foam = max(foam, next * (0.35 + 0.65 * lace) * 0.75);
         foam = max(foam, smoothstep(0.7, 1.0, v_height / max(u_waves * 0.5, 0.01)) * 0.3 * deep * lace);
