@@ -122,23 +122,55 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             add_point(c0, c1, pt);
         }
     }
-    // The first of the deepest points of a pair wins, as points come in Bullet's order (a plain
-    // sort on the point's place in that order too: a stable sort would want a buffer each step).
-    // The sort moves small keys, not whole points; the points are gathered in the keys' order.
+    // One point per pair, in key order: the first of the pair's deepest points, as points come
+    // in Bullet's order. The sort moves small keys, not whole points, and the points are gathered
+    // in the keys' order.
     std::vector<PointKey>& keys = touching_keys;
     keys.clear();
-    for (const ContactPair& p : now) keys.push_back({p.id_a, p.id_b, p.depth, p.order});
-    std::sort(keys.begin(), keys.end(), [](const PointKey& x, const PointKey& y) {
-        if (x.id_a != y.id_a) return x.id_a < y.id_a;
-        if (x.id_b != y.id_b) return x.id_b < y.id_b;
-        if (x.depth != y.depth) return x.depth < y.depth;
-        return x.order < y.order;
-    });
+    bool narrow = true;  // every serial fits in 32 bits: a pair's key is one number
+    for (const ContactPair& p : now) {
+        narrow = narrow && p.id_a <= 0xffffffffu && p.id_b <= 0xffffffffu;
+        keys.push_back({p.id_a, p.id_b, p.depth, p.order});
+    }
     std::vector<ContactPair>& sorted = touching_sorted;
     sorted.clear();
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (i == 0 || keys[i].id_a != keys[i - 1].id_a || keys[i].id_b != keys[i - 1].id_b)
-            sorted.push_back(now[keys[i].order]);
+    if (narrow) {
+        std::vector<PackedKey>& packed = touching_packed;
+        packed.clear();
+        for (const PointKey& k : keys) packed.push_back({k.id_a << 32 | k.id_b, k.depth, k.order});
+        // A stable radix sort on the pair (the points are in Bullet's order already), byte by
+        // byte, skipping the bytes every pair shares; then in each pair's run the first of the
+        // deepest points.
+        std::vector<PackedKey>& spare = touching_packed_spare;
+        spare.resize(packed.size());
+        uint64_t differ = 0;
+        for (const PackedKey& k : packed) differ |= k.pair ^ packed.front().pair;
+        for (int shift = 0; shift < 64; shift += 8) {
+            if (((differ >> shift) & 0xffu) == 0) continue;
+            size_t at[257] = {};
+            for (const PackedKey& k : packed) ++at[((k.pair >> shift) & 0xffu) + 1];
+            for (int d = 0; d < 256; ++d) at[d + 1] += at[d];
+            for (const PackedKey& k : packed) spare[at[(k.pair >> shift) & 0xffu]++] = k;
+            packed.swap(spare);
+        }
+        for (size_t i = 0; i < packed.size();) {
+            size_t best = i, j = i + 1;
+            for (; j < packed.size() && packed[j].pair == packed[i].pair; ++j)
+                if (packed[j].depth < packed[best].depth) best = j;
+            sorted.push_back(now[packed[best].order]);
+            i = j;
+        }
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const PointKey& x, const PointKey& y) {
+            if (x.id_a != y.id_a) return x.id_a < y.id_a;
+            if (x.id_b != y.id_b) return x.id_b < y.id_b;
+            if (x.depth != y.depth) return x.depth < y.depth;
+            return x.order < y.order;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (i == 0 || keys[i].id_a != keys[i - 1].id_a || keys[i].id_b != keys[i - 1].id_b)
+                sorted.push_back(now[keys[i].order]);
+    }
     now.swap(sorted);
 
     // What continuous bodies crossed on the way counts as touching for this one step.

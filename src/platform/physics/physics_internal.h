@@ -164,6 +164,13 @@ struct PointKey {
     uint32_t order;
 };
 
+// The same with the pair's two serials in one number, when both fit in 32 bits.
+struct PackedKey {
+    uint64_t pair;
+    float depth;
+    uint32_t order;
+};
+
 struct ContactEvent {
     ContactPhase phase;
     ContactPair pair;
@@ -199,6 +206,7 @@ struct PhysicsWorld::Impl {
     // The step's touching points and pairs, kept between steps so that their room is reused.
     std::vector<ContactPair> touching_now, touching_all, touching_swept, touching_sorted;
     std::vector<PointKey> touching_keys;
+    std::vector<PackedKey> touching_packed, touching_packed_spare;
     std::vector<ContactEvent> contact_events;
     std::vector<SweepCrossing> sweep_hits;  // continuous.cpp: what one sweep crossed (scratch)
     std::vector<RayQueryHit> ray_hits;      // queries.cpp: what raycast_all found (scratch)
