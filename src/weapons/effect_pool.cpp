@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
@@ -43,13 +44,19 @@ PoolKeeper& keeper(Scene& s) {
 }  // namespace
 
 void PooledCopy::update() {
-    if (time_since_start() + kDueSlack >= due) object().set_active(false);
+    if (time_since_start() + kDueSlack >= due) rest();
+}
+
+void PooledCopy::rest() {
+    rested_at = time_since_start();
+    object().set_active(false);
 }
 
 SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat rotation,
                          float seconds) {
     if (!t) return nullptr;
-    const float due = time_since_start() + seconds;
+    const float now = time_since_start();
+    const float due = now + seconds;
     std::vector<Ref<SceneObject>>& copies = keeper(s).of(t);
     for (size_t i = 0; i < copies.size(); ++i) {
         SceneObject* o = copies[i];
@@ -58,7 +65,9 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
             continue;
         }
         if (o->active_self()) continue;
-        o->get<PooledCopy>()->due = due;
+        PooledCopy* copy = o->get<PooledCopy>();
+        if (now - copy->rested_at < Clock::kFixedStep) continue;
+        copy->due = due;
         o->set_position(position);
         o->set_rotation(rotation);
         o->set_active(true);
@@ -72,8 +81,8 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
 }
 
 void put_away(SceneObject& o) {
-    if (o.get<PooledCopy>())
-        o.set_active(false);
+    if (PooledCopy* copy = o.get<PooledCopy>())
+        copy->rest();
     else
         o.scene().destroy(&o);
 }

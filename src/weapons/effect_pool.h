@@ -28,7 +28,12 @@ class PooledCopy : public Behaviour {
   public:
     const char* type_name() const override { return "PooledCopy"; }
     void update() override;
+    void rest();
     float due = 0;  // the scaled time at which the copy goes back to rest
+    // When it last went to rest. A copy is shown again only a physics step later, once the
+    // physics has seen it leave (its contacts end) and a frame has been drawn without it (its
+    // effects start over).
+    float rested_at = -1e9f;
 };
 
 }  // namespace zd

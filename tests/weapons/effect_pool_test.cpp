@@ -1,12 +1,14 @@
 // The scene's pools of short-lived copies (flashes, police bullets, blood): a copy shows at its
 // pose for its time and rests after it in the frame a delayed destruction would have come; a
-// resting copy is shown again instead of a new one; copies out at once each get their own;
-// putting away; copies destroyed by something else are forgotten.
+// resting copy is shown again instead of a new one, but only a physics step after it rested;
+// copies out at once each get their own; putting away; copies destroyed by something else are
+// forgotten.
 #include "weapons/effect_pool.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
 
@@ -73,6 +75,7 @@ TEST_F(EffectPoolTest, PutAwayRestsAPooledCopyAndDestroysAnyOtherObject) {
     put_away(*shown);
     EXPECT_FALSE(shown->active_self());
     EXPECT_FALSE(shown->destroyed());
+    frames(1);
     EXPECT_EQ(show_pooled(scene, spark, {}, {}, 10), shown);
     SceneObject& plain = scene.create("plain");
     put_away(plain);
@@ -90,6 +93,39 @@ TEST_F(EffectPoolTest, CopyDestroyedBySomethingElseIsReplaced) {
     EXPECT_NE(next, shown);
     EXPECT_TRUE(next->active_in_hierarchy());
     EXPECT_EQ(show_pooled(scene, ObjectTemplate{}, {}, {}, 1), nullptr);
+}
+
+// A copy that went to rest is shown again only after a physics step: the physics has seen it
+// leave by then, so a reused shot hears a new entry into what it touched before, and a frame has
+// been drawn without it, so its effects start over.
+TEST_F(EffectPoolTest, CopyIsShownAgainOnlyAfterAPhysicsStepAndTouchesAnew) {
+    struct Touch : Behaviour {
+        const char* type_name() const override { return "Touch"; }
+        void on_trigger_enter(const Contact&) override {
+            ++*entries;
+            put_away(object());
+        }
+        int* entries = nullptr;
+    };
+    int entries = 0;
+    ObjectTemplate shot{"shot", [&entries](SceneObject& root) {
+                            Collider::add_sphere(root, 0.2f).set_trigger(true);
+                            root.add<RigidBody>().set_kinematic(true);
+                            root.add<Touch>().entries = &entries;
+                        }};
+    Collider::add_box(scene.create("wall"), {2, 2, 2});
+    frames(1);
+    SceneObject* first = show_pooled(scene, shot, {0, 0, 0}, {}, 10);
+    frames(1);
+    ASSERT_EQ(entries, 1);
+    ASSERT_FALSE(first->active_self());
+    SceneObject* second = show_pooled(scene, shot, {0, 0, 0}, {}, 10);
+    EXPECT_NE(second, first) << "not in the frame the first went to rest";
+    frames(1);
+    EXPECT_EQ(entries, 2);
+    EXPECT_EQ(show_pooled(scene, shot, {0, 0, 0}, {}, 10), first);
+    frames(1);
+    EXPECT_EQ(entries, 3) << "the reused copy enters the wall again";
 }
 
 }  // namespace
