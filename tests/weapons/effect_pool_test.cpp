@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
 
@@ -33,13 +34,14 @@ TEST_F(EffectPoolTest, CopyRestsInTheFrameADelayedDestructionWouldCome) {
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->active_in_hierarchy());
     EXPECT_FLOAT_EQ(shown->position().z, 3);
-    SceneObject* destroyed = scene.instantiate(flash, {}, {});
+    // A handle: the destroyed object is freed at the end of its frame.
+    Ref<SceneObject> destroyed = scene.instantiate(flash, {}, {});
     scene.destroy(destroyed, 0.5f);
-    for (int i = 0; i < 40 && !destroyed->destroyed(); ++i) {
+    for (int i = 0; i < 40 && exists(destroyed); ++i) {
         EXPECT_TRUE(shown->active_self()) << "frame " << i;
         frames(1);
     }
-    ASSERT_TRUE(destroyed->destroyed());
+    ASSERT_FALSE(exists(destroyed));
     EXPECT_FALSE(shown->active_self());
     EXPECT_FALSE(shown->destroyed());
 }
