@@ -14,7 +14,7 @@ void take(Component* c, T*& slot) {
 
 ObjectParts& PartsIndex::refresh(const SceneObject& o, ObjectParts& p) {
     const auto& comps = o.components();
-    bool same = p.seen_.size() == comps.size();
+    bool same = p.owner_ == o.ref() && p.seen_.size() == comps.size();
     for (size_t i = 0; same && i < comps.size(); ++i) same = p.seen_[i] == comps[i].get();
     if (same) return p;
     std::vector<const Component*> seen = std::move(p.seen_);
@@ -30,6 +30,7 @@ ObjectParts& PartsIndex::refresh(const SceneObject& o, ObjectParts& p) {
             take(c, p.controller);
         if (auto* e = dynamic_cast<ParticleEffect*>(c)) effects.push_back(e);
     }
+    p.owner_ = o.ref();
     p.seen_ = std::move(seen);
     p.effects = std::move(effects);
     return p;
@@ -64,7 +65,7 @@ ObjectParts& PartsIndex::of(const SceneObject& o, Walk& w) {
 ObjectParts* PartsIndex::parent_of(const SceneObject& o, ObjectParts& p) {
     SceneObject* up = o.parent();
     if (!up) return nullptr;
-    if (p.up_object_ != up) p.up_ = &of(*up), p.up_object_ = up;
+    if (p.up_object_ != up->ref()) p.up_ = &of(*up), p.up_object_ = up->ref();
     return &refresh(*up, *p.up_);
 }
 

@@ -2,10 +2,10 @@
 // looking a type up among an object's components casts every one of them, and a frame asks each
 // object for a dozen types. A scene takes no component off an object while it lives, so an entry
 // stays right while the object carries the same components (the same count, the same ones); a
-// component added since finds them all again, and so does a later object at a freed one's address
-// (unless its components sit at the freed ones' addresses too, which are then its own). The
-// entries of a scene are kept until clear() (call it when the scene changes, and now and then as
-// freed objects leave entries behind).
+// component added since finds them all again. An entry also keeps its object's handle, so a later
+// object at a freed one's address finds its own parts, whatever lies at the old components'
+// addresses. The entries of a scene are kept until clear() (call it when the scene changes, and
+// now and then as freed objects leave entries behind).
 #pragma once
 
 #include <unordered_map>
@@ -47,9 +47,10 @@ struct ObjectParts {
 
   private:
     friend class PartsIndex;
+    ObjectRef owner_;  // the object the entry was found for
     std::vector<const Component*> seen_;
     // The parent's entry, for the parent it had when it was found.
-    const SceneObject* up_object_ = nullptr;
+    ObjectRef up_object_;
     ObjectParts* up_ = nullptr;
 };
 
