@@ -286,6 +286,14 @@ async function main() {
       fail('?lang=en changed the kept options');
     await notBlank(page, '3-settings-lang-en.png');
     log('?lang=en showed English for one visit and kept nothing');
+    // A language the game does not have: said on the page, the kept one shown.
+    s = await openSettings(page, fingers, base, '&lang=fr');
+    const told = await page.evaluate(() => !document.getElementById('notice').classList.contains('hidden') &&
+      document.getElementById('notice-text').textContent);
+    if (s.language !== 'vi' || !told || !/asks for the language 'fr'.*lang=en/.test(told))
+      fail(`?lang=fr: shown ${s.language}, the page said ${JSON.stringify(told)}`);
+    if (await page.evaluate(() => localStorage.getItem('zdays-options')) !== optionsAtStart)
+      fail('?lang=fr changed the kept options');
     s = await openSettings(page, fingers, base);
     if (s.language !== 'vi') fail(`after the ?lang=en visit the page shows ${s.language}`);
     await tapNode(page, fingers, 'opt_language', 'button');
