@@ -154,13 +154,19 @@ void Scene::flush_creations() {
     bool progressed = true;
     while (progressed) {
         progressed = false;
-        std::vector<Behaviour*> due;
-        std::vector<Behaviour*> keep;
+        // The due ones leave the list, in order; those still waiting keep their order in it.
+        // A nested flush (from an awake hook) finds the room taken and makes its own.
+        std::vector<Behaviour*> due = std::move(due_room_);
+        due.clear();
+        size_t kept = 0;
         for (Behaviour* b : pending_awake_) {
             if (b->object().destroyed()) continue;
-            (b->object().active_in_hierarchy() ? due : keep).push_back(b);
+            if (b->object().active_in_hierarchy())
+                due.push_back(b);
+            else
+                pending_awake_[kept++] = b;
         }
-        pending_awake_ = std::move(keep);
+        pending_awake_.resize(kept);
         for (Behaviour* b : due)
             if (!b->awoken_ && b->object().active_in_hierarchy()) {
                 awaken(b);
@@ -168,6 +174,7 @@ void Scene::flush_creations() {
             } else if (!b->awoken_) {
                 pending_awake_.push_back(b);
             }
+        if (due.capacity() > due_room_.capacity()) due_room_ = std::move(due);
     }
 }
 

@@ -131,6 +131,10 @@ class Scene {
     size_t awaiting_free_ = 0;             // destroyed objects still in memory
     std::vector<std::unique_ptr<SceneObject>> freeing_;  // the room of a free, kept
     std::vector<Behaviour*> pending_awake_;
+    std::vector<Behaviour*> due_room_;  // the room of a flush's due list, kept
+    // The objects a change of activity still has to tell, shared by nested changes (each works
+    // above the depth it found), so showing or hiding an object builds no list.
+    std::vector<SceneObject*> active_walk_;
     struct DelayedDestroy {
         ObjectRef object;
         float due;

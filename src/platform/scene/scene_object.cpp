@@ -37,8 +37,11 @@ void SceneObject::notify_active_changed(bool was_active) {
     bool now = active_in_hierarchy();
     if (now == was_active) return;
     // Children inherit the change unless they are inactive themselves.
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
+    // A hook may show or hide other objects: that walk works above this one's entries.
+    std::vector<SceneObject*>& stack = scene_->active_walk_;
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o != this && !o->active_) continue;
