@@ -141,6 +141,12 @@ TEST(DesktopSessionEvents, PointerFollowsTheGamesRequests) {
     s.engine.app.set_pointer_visible(true);  // pause panel or death: free it to click
     session.step(1.0f / 60);
     EXPECT_FALSE(s.engine.app.pointer_locked());
+    SDL_Event up = click;
+    up.type = SDL_MOUSEBUTTONUP;
+    push(click), push(up);  // while the pointer shows, a click on the look area stays a click
+    session.handle_events();
+    session.step(1.0f / 60);
+    EXPECT_FALSE(s.engine.app.pointer_locked());
 }
 
 }  // namespace

@@ -317,9 +317,12 @@ void DesktopSession::handle_mouse_button(const SDL_MouseButtonEvent& b) {
     if (b.button != SDL_BUTTON_LEFT) return;
     Vec2 p = mouse_px(b.x, b.y);
     if (down) {
-        // A click on the look area (or on nothing) of a scene with mouse look locks the pointer.
+        // A click on the look area (or on nothing) of a scene with mouse look locks the pointer,
+        // unless the game shows the pointer (the pause panel) or the controls are being arranged:
+        // then the click stays a click, on the panel's buttons or the editor's handles.
         SceneObject* t = touch_.target_at(p);
-        if (bindings_->has_look() && (!t || (t->get<TouchArea>() && !t->get<VirtualJoystick>()))) {
+        if (bindings_->has_look() && !engine_.app.pointer_visible() && !touch_.editing() &&
+            (!t || (t->get<TouchArea>() && !t->get<VirtualJoystick>()))) {
             locked_ = true;
             engine_.app.set_pointer_locked(true);
             app_locked_seen_ = true;
