@@ -227,14 +227,8 @@ void DesktopSession::draw() {
     painter_.draw(layout_, dl, touch_.focused_field(), time_, &frame_, &previews);
     if (touch_.editing()) draw_layout_outlines(layout_, touch_.editor(), dl);
     {
-        // Heard from the view: its eye, its forward and half its width across the window.
-        CaptionListener listener;
-        listener.eye = frame_.eye;
-        listener.forward = frame_.rotation * Vec3{0, 0, 1};
-        const float half_height = std::tan(frame_.fov * 0.5f * 3.14159265f / 180);
-        listener.half_view_degrees =
-            std::atan(half_height * static_cast<float>(w) / static_cast<float>(h)) * 180 /
-            3.14159265f;
+        const CaptionListener listener =
+            view_listener(frame_, static_cast<float>(w), static_cast<float>(h));
         captions_.update(engine_.audio.plays(), &listener);
     }
     if (options.captions)
@@ -261,19 +255,8 @@ NodePictures DesktopSession::draw_previews(int w, int h) {
 }
 
 void DesktopSession::fade_touch_controls() {
-    if (touch_.touch_events() != touches_seen_) {
-        touches_seen_ = touch_.touch_events();
-        touch_fade_.touched(time_);
-    }
-    const float alpha = touch_fade_.alpha(time_);
-    if (alpha >= 1 || fading_controls_.empty()) return;
-    // A control's labels and knob are its children: they fade with it.
-    for (UiNode& n : layout_.nodes)
-        for (const SceneObject* o = n.object; o; o = o->parent())
-            if (fading_controls_.count(o)) {
-                n.alpha *= alpha;
-                break;
-            }
+    touch_fade_.follow(touch_.touch_events(), time_);
+    touch_fade_.apply(layout_, fading_controls_, time_);
 }
 
 Image DesktopSession::capture() {

@@ -110,7 +110,6 @@ class DesktopSession {
     int resume_frames_ = 0;   // frames left to wait for that pause to show before undoing it
     Scene* scene_ = nullptr;  // the scene the bindings are resolved in
     TouchFade touch_fade_;
-    long touches_seen_ = 0;
     std::unordered_set<const SceneObject*> fading_controls_;
     std::unique_ptr<Bindings> bindings_;
     AudioDevice audio_;

@@ -220,4 +220,16 @@ void TouchLayer::apply() {
     for (Finger& f : fingers_) hand_over(f, true);
 }
 
+void TouchFade::apply(UiLayout& layout, const std::unordered_set<const SceneObject*>& controls,
+                      float now) const {
+    const float a = alpha(now);
+    if (a >= 1 || controls.empty()) return;
+    for (UiNode& n : layout.nodes)
+        for (const SceneObject* o = n.object; o; o = o->parent())
+            if (controls.count(o)) {
+                n.alpha *= a;
+                break;
+            }
+}
+
 }  // namespace zd

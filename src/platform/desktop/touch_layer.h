@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/desktop/layout_editor.h"
@@ -101,6 +102,14 @@ class TouchFade {
     static constexpr float kDelay = 5, kFadeSeconds = 0.5f;
     bool always = false;
     void touched(float now) { last_ = now; }
+    // Notes a touch when the layer's count of touch events has moved since the last call.
+    void follow(long touch_events, float now) {
+        if (touch_events != seen_) seen_ = touch_events, last_ = now;
+    }
+    // Fades the nodes of `controls` in `layout` by alpha(now), with their labels and knobs (their
+    // children).
+    void apply(UiLayout& layout, const std::unordered_set<const SceneObject*>& controls,
+               float now) const;
     // 1 while shown, falling to 0 over kFadeSeconds once kDelay has passed since the last touch.
     float alpha(float now) const {
         if (always) return 1;
@@ -110,6 +119,7 @@ class TouchFade {
 
   private:
     float last_ = 0;
+    long seen_ = 0;
 };
 
 }  // namespace zd

@@ -421,4 +421,13 @@ void UiPainter::draw_overlays(const gfx::FrameScene& f, ImDrawList& dl, float w,
     }
 }
 
+CaptionListener view_listener(const gfx::FrameScene& frame, float width, float height) {
+    CaptionListener listener;
+    listener.eye = frame.eye;
+    listener.forward = frame.rotation * Vec3{0, 0, 1};
+    const float half_height = std::tan(frame.fov * 0.5f * 3.14159265f / 180);
+    listener.half_view_degrees = std::atan(half_height * width / height) * 180 / 3.14159265f;
+    return listener;
+}
+
 }  // namespace zd

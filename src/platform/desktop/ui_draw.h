@@ -12,6 +12,7 @@
 #include "platform/desktop/picture_textures.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/ui_layout.h"
+#include "platform/lang/captions.h"
 
 namespace zd {
 
@@ -52,5 +53,9 @@ class UiPainter {
     std::vector<ImFont*> sizes_;        // the UI font rasterised at each of a few sizes, ascending
     mutable PictureTextures pictures_;  // loaded as images first show them
 };
+
+// Sounds heard from the view of `frame` drawn `width` by `height`: its eye, its forward and half
+// its width across the window.
+CaptionListener view_listener(const gfx::FrameScene& frame, float width, float height);
 
 }  // namespace zd

@@ -86,7 +86,6 @@ class WebSession {
     UiLayout layout_;
     TouchLayer touch_;
     TouchFade touch_fade_;  // the on-screen controls fade while untouched, unless kept shown
-    long touches_seen_ = 0;
     std::unordered_set<const SceneObject*> fading_controls_;
     std::unique_ptr<Bindings> bindings_;
     WebAudio audio_;
