@@ -184,7 +184,10 @@ ModelLibrary& SceneCollector::models() {
 
 SceneCollector::Animated& SceneCollector::state_of(const SceneObject& o) {
     Animated& st = animators_[&o];
-    if (st.owner != o.ref()) st = Animated{o.ref()};
+    if (st.owner != o.ref()) {
+        st = Animated{};
+        st.owner = o.ref();
+    }
     return st;
 }
 
