@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/render/effects.h"
 
@@ -25,14 +26,7 @@ class DesktopEffectsDraw : public ::testing::Test {
     void TearDown() override { session.reset(); }
     Image shoot(int frames = 1) {
         scene->flush_creations();
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(1.0f / 60);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
+        return test::shoot(*session, frames, 1.0f / 60);
     }
     ParticleEffect& effect(ParticleKind kind, Vec3 at, float seconds, int count) {
         SceneObject& o = scene->create("fx");

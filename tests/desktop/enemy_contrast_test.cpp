@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/desktop/desktop_session.h"
 
@@ -67,16 +68,7 @@ class EnemyAtNight : public ::testing::TestWithParam<Kind> {
         std::string error;
         ASSERT_TRUE(session->open(c, error)) << error;
     }
-    Image shoot(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(1.0f / 30);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
-    }
+    Image shoot(int frames) { return test::shoot(*session, frames, 1.0f / 30); }
     Engine engine;
     Scene* scene = nullptr;
     std::unique_ptr<DesktopSession> session;

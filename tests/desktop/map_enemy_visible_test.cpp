@@ -12,6 +12,7 @@
 #include <string>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "game/game_behaviours.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/desktop/desktop_session.h"
@@ -49,16 +50,7 @@ class EnemyOnMap : public ::testing::TestWithParam<Map> {
         std::string error;
         ASSERT_TRUE(session->open(c, error)) << error;
     }
-    Image shoot(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(1.0f / 30);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
-    }
+    Image shoot(int frames) { return test::shoot(*session, frames, 1.0f / 30); }
     // Where a figure's feet go kDistance metres from `eye` along the level heading `yaw` degrees
     // off `forward`: on the first still surface under that spot, with nothing between the eye
     // and the figure's chest. False when the way is blocked or there is no ground.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/glb_fixture.h"
@@ -63,16 +64,7 @@ class DesktopModels : public ::testing::Test {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    Image shoot(int frames = 2, float dt = 1.0f / 30) {
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(dt);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
-    }
+    Image shoot(int frames = 2, float dt = 1.0f / 30) { return test::shoot(*session, frames, dt); }
     // The camera `back` metres in front of the origin (on +z), looking back at it.
     void face_origin(float back, float height) {
         cam->set_position({0, height, back});

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "platform/anim/animation_controller.h"
 #include "platform/desktop/desktop_session.h"
 
@@ -90,16 +91,7 @@ class DesktopScreenshot : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(session->open(c, error)) << error;
     }
-    Image shoot(int frames = 3) {
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(1.0f / 60);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
-    }
+    Image shoot(int frames = 3) { return test::shoot(*session, frames, 1.0f / 60); }
 
     Engine engine;
     Scene* scene = nullptr;

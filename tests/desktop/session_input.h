@@ -1,5 +1,5 @@
-// Scripted window input for the session tests: key events pushed into SDL's queue, and a wait
-// for the window system's own first events.
+// Scripted window input for the session tests: key events pushed into SDL's queue, frames drawn
+// and read back, and a wait for the window system's own first events.
 #pragma once
 
 #include <SDL.h>
@@ -35,6 +35,19 @@ inline void settle_window(DesktopSession& session) {
         SDL_Delay(10);
         session.handle_events();
     }
+}
+
+// `frames` frames of `dt` drawn in the window, and the picture of the last one (taken before it
+// is shown, as a frame is read back).
+inline Image shoot(DesktopSession& session, int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        session.handle_events();
+        session.step(dt);
+        if (i + 1 < frames) session.present();
+    }
+    Image img = session.capture();
+    session.present();
+    return img;
 }
 
 }  // namespace zd::test

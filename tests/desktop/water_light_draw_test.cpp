@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "desktop/display.h"
+#include "desktop/session_input.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/render/effects.h"
 #include "platform/render/water.h"
@@ -31,14 +32,7 @@ class DesktopWaterLight : public ::testing::Test {
     void TearDown() override { session.reset(); }
     Image shoot(int frames = 1, float dt = 1.0f / 60) {
         scene->flush_creations();
-        for (int i = 0; i < frames; ++i) {
-            session->handle_events();
-            session->step(dt);
-            if (i + 1 < frames) session->present();
-        }
-        Image img = session->capture();
-        session->present();
-        return img;
+        return test::shoot(*session, frames, dt);
     }
     // The brightness (r + g + b) of the pixels round where `p` is seen.
     int at(const Image& img, Vec3 p) {

@@ -213,7 +213,7 @@ void DesktopSession::draw() {
 
     // The panels' models, each into its own picture before the UI is drawn, so that a panel
     // opened over them covers them like any other element.
-    const NodePictures previews = draw_previews(w, h);
+    const NodePictures previews = draw_previews(renderer_, frame_, layout_, w, h);
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
@@ -240,18 +240,6 @@ void DesktopSession::draw() {
                  static_cast<float>(h));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-// Models shown in UI panels: each drawn into its own picture, at its element's size.
-NodePictures DesktopSession::draw_previews(int w, int h) {
-    NodePictures out;
-    for (const gfx::ModelInstance& p : frame_.previews) {
-        const UiNode* node = layout_.find(p.object);
-        if (!node || node->box.w < 2 || node->box.h < 2) continue;
-        out[p.object] = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
-                                               static_cast<int>(node->box.h), w, h);
-    }
-    return out;
 }
 
 void DesktopSession::fade_touch_controls() {

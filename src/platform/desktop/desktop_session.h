@@ -89,7 +89,6 @@ class DesktopSession {
     void resume_after_rebind();
     void sync_pointer();
     void draw();
-    NodePictures draw_previews(int w, int h);
     void fade_touch_controls();
     Vec2 mouse_px(int x, int y) const;
 

@@ -430,4 +430,16 @@ CaptionListener view_listener(const gfx::FrameScene& frame, float width, float h
     return listener;
 }
 
+NodePictures draw_previews(gfx::Renderer& renderer, const gfx::FrameScene& frame,
+                           const UiLayout& layout, int w, int h) {
+    NodePictures out;
+    for (const gfx::ModelInstance& p : frame.previews) {
+        const UiNode* node = layout.find(p.object);
+        if (!node || node->box.w < 2 || node->box.h < 2) continue;
+        out[p.object] = renderer.draw_preview(p, frame.joints, static_cast<int>(node->box.w),
+                                              static_cast<int>(node->box.h), w, h);
+    }
+    return out;
+}
+
 }  // namespace zd

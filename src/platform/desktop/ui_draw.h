@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/picture_textures.h"
+#include "platform/desktop/renderer.h"
 #include "platform/desktop/scene_collect.h"
 #include "platform/desktop/ui_layout.h"
 #include "platform/lang/captions.h"
@@ -57,5 +58,10 @@ class UiPainter {
 // Sounds heard from the view of `frame` drawn `width` by `height`: its eye, its forward and half
 // its width across the window.
 CaptionListener view_listener(const gfx::FrameScene& frame, float width, float height);
+
+// Models shown in UI panels: each drawn by `renderer` into its own picture, at its element's
+// size in `layout`, for a window of `w` by `h`.
+NodePictures draw_previews(gfx::Renderer& renderer, const gfx::FrameScene& frame,
+                           const UiLayout& layout, int w, int h);
 
 }  // namespace zd

@@ -249,7 +249,7 @@ void WebSession::draw() {
     fade_touch_controls();
 
     // The panels' models (the outfit shown in the menu), each into its own picture first.
-    const NodePictures previews = draw_previews(w, h);
+    const NodePictures previews = draw_previews(renderer_, frame_, layout_, w, h);
     previews_drawn_ = static_cast<int>(previews.size());
 
     ImGuiIO& io = ImGui::GetIO();
@@ -281,17 +281,6 @@ void WebSession::draw() {
 void WebSession::fade_touch_controls() {
     touch_fade_.follow(touch_.touch_events(), time_);
     touch_fade_.apply(layout_, fading_controls_, time_);
-}
-
-NodePictures WebSession::draw_previews(int w, int h) {
-    NodePictures out;
-    for (const gfx::ModelInstance& p : frame_.previews) {
-        const UiNode* node = layout_.find(p.object);
-        if (!node || node->box.w < 2 || node->box.h < 2) continue;
-        out[p.object] = renderer_.draw_preview(p, frame_.joints, static_cast<int>(node->box.w),
-                                               static_cast<int>(node->box.h), w, h);
-    }
-    return out;
 }
 
 void WebSession::text_entry() {

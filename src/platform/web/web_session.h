@@ -68,7 +68,6 @@ class WebSession {
     void text_entry();
     void warm_clips();
     void draw();
-    NodePictures draw_previews(int w, int h);
     void fade_touch_controls();
     Vec2 css_to_px(double x, double y) const;
 
