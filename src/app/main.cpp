@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         const std::string path = !o.options.empty() ? o.options
                                  : o.bounded()      ? std::string()
                                                     : zd::default_options_path();
-        if (!engine.options.open(path, message) || !message.empty()) zd::report_error(message);
+        engine.options.open(path, message);  // a damaged file: the defaults, and why
+        if (!message.empty()) zd::report_error(message);
         engine.language.set_folder(zd::content_dir());
         const std::string lang = o.lang.empty() ? engine.options.values().language : o.lang;
         std::string error;

@@ -152,7 +152,6 @@ const BotView& Bot::read_view() {
     v.mag = v.reserve = 0;
     v.gun = parse_count_pair(c_.ammo->text, v.mag, v.reserve);
     int capacity = 0;
-    v.grenades = 0;
     if (!parse_count_pair(c_.grenades->text, v.grenades, capacity)) v.grenades = 0;
     std::vector<SceneObject*>& enemies = enemies_;
     scene_->find_with_tag("enemy", enemies);

@@ -13,12 +13,19 @@ namespace zd {
 
 namespace {
 
+// Changes the options and keeps them; a failed write is said, the change lasting this launch.
+template <class Change>
+void change_options(Change change, const char* lasting) {
+    PlayerOptions v = player_options().values();
+    change(v);
+    std::string error;
+    if (!player_options().set(v, error)) report_error(error + lasting);
+}
+
 template <class Change>
 void change_layout(Change change) {
-    PlayerOptions v = player_options().values();
-    change(v.control_layout);
-    std::string error;
-    if (!player_options().set(v, error)) report_error(error + "; the new layout lasts this launch");
+    change_options([&](PlayerOptions& v) { change(v.control_layout); },
+                   "; the new layout lasts this launch");
 }
 
 }  // namespace
@@ -98,11 +105,11 @@ void layout_editor_panel::click_mirror() {
 }
 
 void layout_editor_panel::click_always() {
-    PlayerOptions v = player_options().values();
-    v.touch_controls_always = !v.touch_controls_always.value_or(false);
-    std::string error;
-    if (!player_options().set(v, error))
-        report_error(error + "; the on-screen controls' setting lasts this launch");
+    change_options(
+        [](PlayerOptions& v) {
+            v.touch_controls_always = !v.touch_controls_always.value_or(false);
+        },
+        "; the on-screen controls' setting lasts this launch");
     show();
 }
 

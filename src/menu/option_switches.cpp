@@ -108,10 +108,6 @@ void option_switches::update_stick_look() {
     change_options([&](PlayerOptions& v) { v.stick_look = s_stick_look->value(); });
 }
 
-}  // namespace zd
-
-namespace zd {
-
 void option_switches::click_layout() {
     load_scene("controls_layout");
 }

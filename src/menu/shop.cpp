@@ -49,7 +49,7 @@ void shop::update() {
 void shop::show_but() {
     show_sheet();
     if (exists(but_buy))
-        if (UiText* price = but_buy->get_in_children<UiText>()) price->text = label(cost);
+        if (UiText* price = but_buy->get_in_children<UiText>()) set_label(price->text, "", cost);
     if (is_gun_buy == 1) {
         if (exists(but_buy)) but_buy->set_active(false);
         if (exists(but_select)) but_select->set_active(true);

@@ -137,7 +137,9 @@ void gun_pistol::trigger() {
     p.rate_recoil_x += curr_rate_recoil;
 
     Scene& scene = object().scene();
-    b = show_pooled(scene, partical, object().position(), object().rotation(), 0.5f);
+    // The flash shows at the gun's muzzle point, or at the gun without one.
+    const SceneObject* flash_at = exists(pos_gun) ? pos_gun.get() : &object();
+    b = show_pooled(scene, partical, flash_at->position(), flash_at->rotation(), 0.5f);
     if (ani) ani->set_trigger("isfire");
 
     for (SceneObject* muzzle : gun) {
@@ -148,11 +150,6 @@ void gun_pistol::trigger() {
         a->set_rotation(muzzle->rotation());
         vec = muzzle->forward();
         if (auto* body = a->get<RigidBody>()) body->set_velocity(vec * speed_bullet);
-    }
-
-    if (exists(b) && exists(pos_gun)) {
-        b->set_position(pos_gun->position());
-        b->set_rotation(pos_gun->rotation());
     }
 
     curr_ammo -= 1;  // one cartridge per shot, whatever the number of muzzle points

@@ -125,19 +125,16 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
     // One point per pair, in key order: the first of the pair's deepest points, as points come
     // in Bullet's order. The sort moves small keys, not whole points, and the points are gathered
     // in the keys' order.
-    std::vector<PointKey>& keys = touching_keys;
-    keys.clear();
     bool narrow = true;  // every serial fits in 32 bits: a pair's key is one number
-    for (const ContactPair& p : now) {
+    for (const ContactPair& p : now)
         narrow = narrow && p.id_a <= 0xffffffffu && p.id_b <= 0xffffffffu;
-        keys.push_back({p.id_a, p.id_b, p.depth, p.order});
-    }
     std::vector<ContactPair>& sorted = touching_sorted;
     sorted.clear();
     if (narrow) {
         std::vector<PackedKey>& packed = touching_packed;
         packed.clear();
-        for (const PointKey& k : keys) packed.push_back({k.id_a << 32 | k.id_b, k.depth, k.order});
+        for (const ContactPair& p : now)
+            packed.push_back({p.id_a << 32 | p.id_b, p.depth, p.order});
         // A stable radix sort on the pair (the points are in Bullet's order already), byte by
         // byte, skipping the bytes every pair shares; then in each pair's run the first of the
         // deepest points.
@@ -161,6 +158,9 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             i = j;
         }
     } else {
+        std::vector<PointKey>& keys = touching_keys;
+        keys.clear();
+        for (const ContactPair& p : now) keys.push_back({p.id_a, p.id_b, p.depth, p.order});
         std::sort(keys.begin(), keys.end(), [](const PointKey& x, const PointKey& y) {
             if (x.id_a != y.id_a) return x.id_a < y.id_a;
             if (x.id_b != y.id_b) return x.id_b < y.id_b;

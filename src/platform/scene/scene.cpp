@@ -208,8 +208,10 @@ void Scene::sweep_behaviours() {
 }
 
 void Scene::free_destroyed() {
-    if (awaiting_free_ == 0) return;
+    // Until another physics step begins, what waits was destroyed since the last free's step.
     const uint64_t step = physics_->steps_begun();
+    if (awaiting_free_ == 0 || step == freed_at_step_) return;
+    freed_at_step_ = step;
     auto due = [&](const SceneObject& o) { return o.destroyed_ && o.destroyed_at_step_ < step; };
     // Normally a destroyed subtree goes whole. An object hung under a destroyed one after its
     // destruction goes with it (destroyed now, freed with the next free); one destroyed and then

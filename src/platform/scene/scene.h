@@ -129,6 +129,7 @@ class Scene {
     mutable std::deque<TypeIndex> types_;  // a deque: a list handed out stays where it is
     bool swept_ = true;                    // no object destroyed since the lists were swept
     size_t awaiting_free_ = 0;             // destroyed objects still in memory
+    uint64_t freed_at_step_ = 0;           // the physics steps begun at the last free
     std::vector<std::unique_ptr<SceneObject>> freeing_;  // the room of a free, kept
     std::vector<Behaviour*> pending_awake_;
     std::vector<Behaviour*> due_room_;  // the room of a flush's due list, kept
