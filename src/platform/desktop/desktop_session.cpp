@@ -13,17 +13,6 @@
 
 namespace zd {
 
-namespace {
-// What is left of the camera shake and the screen flashes with the options that reduce them.
-constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
-
-bool shows_layout_editor(const UiLayout& layout) {
-    for (const UiNode& n : layout.nodes)
-        if (n.object->get<UiLayoutEditor>()) return true;
-    return false;
-}
-}  // namespace
-
 DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {
     collector_.use_models(models_);
 }
@@ -186,13 +175,13 @@ void DesktopSession::draw() {
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     // The accessibility options: a much smaller shake, much fainter flashes.
     const PlayerOptions& options = engine_.options.values();
-    collector_.shake_scale = options.reduce_shake ? kReducedShake : 1.0f;
+    collector_.shake_scale = options.reduce_shake ? PlayerOptions::kReducedShake : 1.0f;
     if (Scene* s = engine_.scene())
         collector_.collect(*s, engine_.clock.delta_time(), aspect, frame_,
                            engine_.clock.fixed_alpha() * Clock::kFixedStep);
     else
         forget_scene();
-    if (options.reduce_flashes) frame_.hit_flash *= kReducedFlash;
+    if (options.reduce_flashes) frame_.hit_flash *= PlayerOptions::kReducedFlash;
     if (Mixer* m = audio_.mixer() ? audio_.mixer() : paced_)
         m->update(engine_.audio, frame_.eye, frame_.rotation);
     renderer_.draw(frame_, engine_.render, w, h, time_);

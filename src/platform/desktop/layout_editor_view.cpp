@@ -35,4 +35,10 @@ void draw_layout_outlines(const UiLayout& layout, const LayoutEditor& editor, Im
     }
 }
 
+bool shows_layout_editor(const UiLayout& layout) {
+    for (const UiNode& n : layout.nodes)
+        if (n.object && n.object->get<UiLayoutEditor>()) return true;
+    return false;
+}
+
 }  // namespace zd

@@ -10,6 +10,8 @@
 
 namespace zd {
 
+// Whether the layout holds the editor's panel (the controls are being arranged).
+bool shows_layout_editor(const UiLayout& layout);
 void draw_layout_grid(const UiLayout& layout, ImDrawList& dl);
 void draw_layout_outlines(const UiLayout& layout, const LayoutEditor& editor, ImDrawList& dl);
 

@@ -21,12 +21,14 @@
 namespace zd {
 
 struct PlayerOptions {
-    std::string language = "vi";   // "vi" (the game's own texts) or "en"
-    bool invert_look = false;      // looking up tilts the view down
-    float aim_look = 1;            // factor on the look speed while aiming, 0.2 to 2
-    float stick_look = 1;          // factor on the gamepad's right stick, 0.2 to 3
-    bool reduce_shake = false;     // the camera's shake and recoil kick, much smaller
-    bool reduce_flashes = false;   // the screen's flashes (hits, blasts), much fainter
+    std::string language = "vi";  // "vi" (the game's own texts) or "en"
+    bool invert_look = false;     // looking up tilts the view down
+    float aim_look = 1;           // factor on the look speed while aiming, 0.2 to 2
+    float stick_look = 1;         // factor on the gamepad's right stick, 0.2 to 3
+    bool reduce_shake = false;    // the camera's shake and recoil kick, much smaller
+    bool reduce_flashes = false;  // the screen's flashes (hits, blasts), much fainter
+    // What is left of the camera shake and of the screen flashes with the two options above.
+    static constexpr float kReducedShake = 0.15f, kReducedFlash = 0.2f;
     bool captions = false;         // short texts for the sounds that must not be missed
     bool safe_colours = false;     // HUD bars, marks and radar dots told apart without red-green
     ControlLayout control_layout;  // where the on-screen controls are, their opacity, mirrored
