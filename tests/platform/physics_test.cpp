@@ -132,6 +132,68 @@ TEST_F(PhysicsTest, SolidContactEntersOnceStaysWhileRestingAndExitsOnceOnBothSid
     EXPECT_EQ(ball_rec.hooks(), hooks);
 }
 
+// Behaviours that hear some contact hooks or none.
+struct Deaf : Behaviour {
+    const char* type_name() const override { return "deaf"; }
+};
+struct HearsTriggerEnter : Behaviour {
+    const char* type_name() const override { return "hears_trigger_enter"; }
+    void on_trigger_enter(const Contact&) override {}
+};
+struct HearsTriggerEnterToo : HearsTriggerEnter {};
+struct HearsCollisionExit : Behaviour {
+    const char* type_name() const override { return "hears_collision_exit"; }
+    int exits = 0;
+    void on_collision_exit(const Contact&) override { ++exits; }
+};
+
+TEST(ContactHooksTest, ABehaviourHearsTheHooksItOrABaseOverrides) {
+    EXPECT_EQ(contact_hooks_of<Deaf>(), 0);
+    EXPECT_EQ(contact_hooks_of<HearsTriggerEnter>(), kHookTriggerEnter);
+    EXPECT_EQ(contact_hooks_of<HearsTriggerEnterToo>(), kHookTriggerEnter);
+    EXPECT_EQ(contact_hooks_of<HearsCollisionExit>(), kHookCollisionExit);
+    EXPECT_EQ(contact_hooks_of<Recorder>(), kHooksAll);
+    // An object hears what any of its behaviours hears.
+    Scene scene{"hooks"};
+    SceneObject& o = scene.create("o");
+    o.add<Deaf>();
+    EXPECT_EQ(o.contact_hooks(), 0);
+    o.add<HearsTriggerEnter>();
+    o.add<HearsCollisionExit>();
+    EXPECT_EQ(o.contact_hooks(), kHookTriggerEnter | kHookCollisionExit);
+}
+
+TEST_F(PhysicsTest, APairNothingHearsStartsWithAnEnterWhenAListenerArrives) {
+    SceneObject& f = floor();
+    f.add<Deaf>();
+    SceneObject& ball = make("ball", {0, 0.5f, 0});
+    Collider::add_sphere(ball, 0.5f);
+    ball.add<RigidBody>();
+    ball.add<Deaf>();
+    steps(20);
+    Recorder& rec = ball.add<Recorder>();
+    steps(1);
+    EXPECT_EQ(rec.collision_enter, 1);
+    steps(3);
+    EXPECT_EQ(rec.collision_enter, 1);
+    EXPECT_EQ(rec.collision_stay, 3);
+}
+
+TEST_F(PhysicsTest, OneSideHearingOnlyTheEndStillHearsIt) {
+    SceneObject& f = floor();
+    HearsCollisionExit& floor_ear = f.add<HearsCollisionExit>();
+    SceneObject& ball = make("ball", {0, 0.5f, 0});
+    Collider::add_sphere(ball, 0.5f);
+    ball.add<RigidBody>();
+    ball.add<Deaf>();
+    steps(20);
+    EXPECT_EQ(floor_ear.exits, 0);
+    ball.set_position({0, 5, 0});
+    ball.get<RigidBody>()->set_velocity({});
+    steps(1);
+    EXPECT_EQ(floor_ear.exits, 1);
+}
+
 TEST_F(PhysicsTest, TriggerPairHasNoResponseAndGivesTriggerHooksOnBothSides) {
     SceneObject& zone = make("zone", {0, 0, 0});
     Collider::add_box(zone, {2, 2, 2}).set_trigger(true);

@@ -13,6 +13,11 @@ namespace {
 
 using Phase = ContactPhase;
 
+unsigned char hook_bit(Phase phase, bool trigger) {
+    const int at = (phase == Phase::Enter ? 0 : phase == Phase::Stay ? 1 : 2) + (trigger ? 0 : 3);
+    return static_cast<unsigned char>(1u << at);
+}
+
 void call_hook(Behaviour& b, Phase phase, bool trigger, const Contact& c) {
     if (trigger) {
         if (phase == Phase::Enter) b.on_trigger_enter(c);
@@ -30,13 +35,14 @@ void call_hook(Behaviour& b, Phase phase, bool trigger, const Contact& c) {
 // at before the first and after each one.
 void deliver(Collider& self, Collider& other, Phase phase, const ContactPair& p, Vec3 normal) {
     SceneObject& o = self.object();
-    if (!o.active_in_hierarchy()) return;
+    const unsigned char bit = hook_bit(phase, p.trigger);
+    if (!(o.contact_hooks() & bit) || !o.active_in_hierarchy()) return;
     Contact c;
     bool filled = false;
     const auto& comps = o.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Behaviour* b = comps[i]->as_behaviour();
-        if (!b) continue;
+        if (!b || !(b->contact_hooks() & bit)) continue;
         if (!filled) {
             filled = true;
             c.other = &other.object();
@@ -64,6 +70,11 @@ const ContactPair* find_pair(const std::vector<ContactPair>& sorted, const Conta
 }
 
 }  // namespace
+
+bool contact_heard(const Collider* a, const Collider* b, bool trigger) {
+    const unsigned char kind = trigger ? kHooksTrigger : kHooksCollision;
+    return ((a->object().contact_hooks() | b->object().contact_hooks()) & kind) != 0;
+}
 
 void PhysicsWorld::Impl::collect_and_dispatch() {
     // Every touching point, then one entry per pair (its deepest point), in key order. A manifold
@@ -101,6 +112,7 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             Collider* c1 = collider_of(o1, -1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->internal()->trigger || c1->internal()->trigger;
+            if (!contact_heard(c0, c1, trigger)) continue;
             // Bullet keeps points a little apart as well.
             const float reach = trigger ? 0 : kContactOffset;
             int deepest = -1;
@@ -119,6 +131,7 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->internal()->trigger || c1->internal()->trigger;
             if (!(pt.getDistance() < (trigger ? 0 : kContactOffset))) continue;
+            if (!contact_heard(c0, c1, trigger)) continue;
             add_point(c0, c1, pt);
         }
     }

@@ -148,6 +148,7 @@ void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
         for (const Crossing& h : hits) {
             Collider* other = h.collider;
             if (other == self || other->internal()->owner == b) continue;
+            if (!contact_heard(self, other, true)) continue;
             if (std::any_of(touching.begin(), touching.end(),
                             [&](const ContactPair& p) { return pairs_with_body(p, other, b); }))
                 continue;

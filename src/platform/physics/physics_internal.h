@@ -49,6 +49,11 @@ constexpr float kContactOffset = 0.01f;
 // What a Bullet collision object stands for (its user index; the user pointer is the Internal).
 enum BulletKind : int { kStandaloneCollider = 1, kBodyObject = 2 };
 
+// Whether anything on either collider's object listens to a pair of this kind (a trigger pair,
+// or a solid one). A pair nothing hears is left out of the record of touching pairs altogether:
+// if something comes to listen, its enter is then its first event.
+bool contact_heard(const Collider* a, const Collider* b, bool trigger);
+
 // Whether Bullet's allocations go through the recycling allocator of bullet_memory.cpp (set
 // before main; the world asks, which also keeps that file linked in).
 bool bullet_memory_installed();

@@ -9,6 +9,8 @@
 // object runs no hook.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/math.h"
 #include "platform/scene/component.h"
 
@@ -24,6 +26,21 @@ struct Contact {
     Collider* other_collider = nullptr;
     Vec3 point;   // a contact point in world space (the other object's position for triggers)
     Vec3 normal;  // pointing from the other object toward this one
+};
+
+// The contact hooks a behaviour hears, one bit each; a behaviour's are worked out from its type
+// where it is added (contact_hooks_of), so that the physics world can pass over the pairs of
+// objects that nothing on either side listens to.
+enum ContactHook : unsigned char {
+    kHookTriggerEnter = 1 << 0,
+    kHookTriggerStay = 1 << 1,
+    kHookTriggerExit = 1 << 2,
+    kHookCollisionEnter = 1 << 3,
+    kHookCollisionStay = 1 << 4,
+    kHookCollisionExit = 1 << 5,
+    kHooksTrigger = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,
+    kHooksCollision = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit,
+    kHooksAll = kHooksTrigger | kHooksCollision,
 };
 
 class Behaviour : public Component {
@@ -49,11 +66,38 @@ class Behaviour : public Component {
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // The contact hooks this behaviour overrides (ContactHook bits); all of them for a behaviour
+    // added without its type known.
+    unsigned char contact_hooks() const { return contact_hooks_; }
 
   private:
     friend class Scene;
+    friend class SceneObject;
     bool awoken_ = false;
     bool started_ = false;
+    unsigned char contact_hooks_ = kHooksAll;
 };
+
+// The contact hooks that T overrides: a hook still Behaviour's own is one T does not hear. A hook
+// T declares out of reach counts as heard.
+template <class T>
+constexpr unsigned char contact_hooks_of() {
+    using Inherited = void (Behaviour::*)(const Contact&);
+    unsigned char hooks = 0;
+#define ZD_HOOK_BIT(hook, bit)                                                      \
+    if constexpr (requires { &T::hook; }) {                                         \
+        if constexpr (!std::is_same_v<decltype(&T::hook), Inherited>) hooks |= bit; \
+    } else {                                                                        \
+        hooks |= bit;                                                               \
+    }
+    ZD_HOOK_BIT(on_trigger_enter, kHookTriggerEnter)
+    ZD_HOOK_BIT(on_trigger_stay, kHookTriggerStay)
+    ZD_HOOK_BIT(on_trigger_exit, kHookTriggerExit)
+    ZD_HOOK_BIT(on_collision_enter, kHookCollisionEnter)
+    ZD_HOOK_BIT(on_collision_stay, kHookCollisionStay)
+    ZD_HOOK_BIT(on_collision_exit, kHookCollisionExit)
+#undef ZD_HOOK_BIT
+    return hooks;
+}
 
 }  // namespace zd

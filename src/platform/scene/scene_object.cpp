@@ -172,6 +172,7 @@ void SceneObject::look_at(Vec3 point) {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    if (Behaviour* b = raw->as_behaviour()) contact_hooks_ |= b->contact_hooks();
     components_.push_back(std::move(c));
     if (destroyed_) return;
     raw->on_attach();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
 
@@ -105,6 +106,8 @@ class SceneObject {
     T& add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        if constexpr (std::is_convertible_v<T*, Behaviour*>)
+            static_cast<Behaviour&>(ref).contact_hooks_ = contact_hooks_of<T>();
         attach(std::move(c));
         return ref;
     }
@@ -124,6 +127,8 @@ class SceneObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The contact hooks any of this object's behaviours hears (ContactHook bits).
+    unsigned char contact_hooks() const { return contact_hooks_; }
 
     // A counter bumped whenever the world pose of this object changes through the API; the
     // physics layer uses it to notice game code moving an object.
@@ -150,6 +155,7 @@ class SceneObject {
     Quat local_rotation_;
     Vec3 local_scale_{1, 1, 1};
     unsigned pose_version_ = 0;
+    unsigned char contact_hooks_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
