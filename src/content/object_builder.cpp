@@ -276,9 +276,11 @@ Material ObjectBuilder::resolve_material(const Json& v) {
 
 ObjectTemplate make_template(std::shared_ptr<const ContentLibrary> library,
                              const std::string& name) {
-    return ObjectTemplate(name, [library, name](SceneObject& root) {
+    ObjectTemplate t(name, [library, name](SceneObject& root) {
         fill_template(library, name, root, root.scene(), false);
     });
+    t.source = library.get();
+    return t;
 }
 
 void fill_template(const std::shared_ptr<const ContentLibrary>& library, const std::string& name,

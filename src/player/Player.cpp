@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui.h"
 #include "player/Player_Stat.h"
+#include "weapons/effect_pool.h"
 
 namespace zd {
 
@@ -136,9 +137,13 @@ void Player::methods(MethodVisitor& v) {
     v.method("check_swap_key_slot3", [this] { check_swap_key_slot3(); });
 }
 
+// The player's blood shown at once under a crowd's bites, with room to spare.
+constexpr int kBloodCopies = 24;
+
 void Player::start() {
     render_settings().ambient_intensity = 0.3f;  // night vision off
     instance = this;
+    keep_pooled(object().scene(), partical_bool, kBloodCopies);
     if (image_stamina) {
         defa_alpha_stamina = image_stamina->color;
         defa_r_stamina = defa_alpha_stamina.r;

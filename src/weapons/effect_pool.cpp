@@ -22,7 +22,7 @@ class PoolKeeper : public Behaviour {
   public:
     const char* type_name() const override { return "PoolKeeper"; }
     struct Pool {
-        const void* key;  // the template's recipe
+        ObjectTemplate kind;  // every template that makes the same copies shares the pool
         // Handles: a copy destroyed by something else is freed.
         std::vector<Ref<SceneObject>> copies;
     };
@@ -30,8 +30,8 @@ class PoolKeeper : public Behaviour {
 
     std::vector<Ref<SceneObject>>& of(const ObjectTemplate& t) {
         for (Pool& p : pools)
-            if (p.key == t.build.get()) return p.copies;
-        pools.push_back({t.build.get(), {}});
+            if (p.kind.same_as(t)) return p.copies;
+        pools.push_back({t, {}});
         return pools.back().copies;
     }
 };
@@ -78,6 +78,19 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
     o->add<PooledCopy>().due = due;
     copies.push_back(o);
     return o;
+}
+
+void keep_pooled(Scene& s, const ObjectTemplate& t, int copies) {
+    if (!t) return;
+    std::vector<Ref<SceneObject>>& pool = keeper(s).of(t);
+    std::erase_if(pool, [](const Ref<SceneObject>& o) { return !exists(o.get()); });
+    while (static_cast<int>(pool.size()) < copies) {
+        SceneObject* o = s.instantiate(t, {}, Quat{});
+        if (!o) return;
+        o->add<PooledCopy>();
+        o->set_active(false);
+        pool.push_back(o);
+    }
 }
 
 void put_away(SceneObject& o) {

@@ -19,6 +19,10 @@ class SceneObject;
 SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat rotation,
                          float seconds);
 
+// Makes resting copies of `t` until the scene's pool of it holds `copies`: what a behaviour
+// shows many of at once is made while the scene loads, not in the first fight that needs it.
+void keep_pooled(Scene& s, const ObjectTemplate& t, int copies);
+
 // Puts a pooled copy back to rest at once (a bullet that hit something); any other object is
 // destroyed.
 void put_away(SceneObject& o);

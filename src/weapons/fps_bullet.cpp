@@ -21,9 +21,15 @@ void fps_bullet::fields(FieldVisitor& v) {
     v.field("max_hit_time", max_hit_time);
 }
 
+// The most impact effects a fight has shown at once, with room to spare: a bullet shows one at
+// the point ahead on every frame of its flight, so a burst into the ground shows a hundred sparks.
+constexpr int kHitCopies = 24, kSparkCopies = 160;
+
 void fps_bullet::awake() {
     if (RigidBody* rb = object().get<RigidBody>()) rb->set_continuous(true);
     apply_upgrade();
+    keep_pooled(object().scene(), partical_hit, kHitCopies);
+    keep_pooled(object().scene(), partical_light, kSparkCopies);
 }
 
 // The bullet damage upgrade (a percentage) raises the damage of each bullet object once, when it

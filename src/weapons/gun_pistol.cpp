@@ -10,6 +10,9 @@
 
 namespace zd {
 
+// Muzzle flashes out at once at the fastest fire, with room to spare.
+constexpr int kFlashCopies = 8;
+
 void gun_pistol::fields(FieldVisitor& v) {
     v.field("gun", gun);
     v.field("pos_gun", pos_gun);
@@ -45,6 +48,7 @@ void gun_pistol::fields(FieldVisitor& v) {
 // is still being swapped in (hidden, not yet started) adds to that full reserve instead of being
 // overwritten when the gun first shows.
 void gun_pistol::awake() {
+    keep_pooled(object().scene(), partical, kFlashCopies);
     if (!pool_gun) {
         SceneObject* o = exists(pool_gun_object_) ? pool_gun_object_.get() : &object();
         pool_gun = o->get<pooling_gun_pistol>();

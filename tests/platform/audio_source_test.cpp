@@ -55,5 +55,32 @@ TEST(AudioSource, ASourceGoneBeforeItsFirstFrameIsForgotten) {
     EXPECT_EQ(e.audio.plays().size(), 0u);
 }
 
+// The log of plays is bounded: past 20000 the oldest half goes, and the records that come after
+// reuse the dropped ones' room, so each must read what its own play wrote.
+TEST(AudioSource, ALongLogDropsItsOldestHalfAndReusedRecordsReadTheirOwnPlay) {
+    Engine e;
+    Scene& s = e.start_empty_scene("log");
+    SceneObject& root = s.create("a rather long root name");
+    SceneObject& gun = s.create("gun", &root);
+    AudioSource& near = root.add<AudioSource>();
+    AudioSource& far = gun.add<AudioSource>();
+    far.spatial = false;
+    s.flush_creations();
+    const AudioClip shot{"a clip with a name past the short-string room"}, click{"click"};
+    for (int i = 0; i < 20000; ++i) near.play_one_shot(shot, 1);
+    e.audio.clear_plays();  // every record spare
+    for (int i = 0; i < 25000; ++i) (i % 2 ? far : near).play_one_shot(i % 2 ? click : shot, 1);
+    const auto& plays = e.audio.plays();
+    ASSERT_EQ(plays.size(), 15000u);  // 20000, less the oldest 10000, then 5000 more
+    for (size_t i = 0; i < plays.size(); i += 997) {
+        const bool odd = (i + 10000) % 2 == 1;
+        EXPECT_EQ(plays[i].clip, odd ? "click" : shot.name) << i;
+        EXPECT_EQ(plays[i].source, odd ? "a rather long root name/gun" : "a rather long root name")
+            << i;
+        EXPECT_EQ(plays[i].spatial, !odd) << i;
+        EXPECT_TRUE(plays[i].one_shot);
+    }
+}
+
 }  // namespace
 }  // namespace zd

@@ -183,6 +183,16 @@ TEST_F(SceneTest, TransformsFollowParentsAndEulerReadsBackInRange) {
     Vec3 before = child.position();
     child.set_parent(nullptr);
     EXPECT_NEAR(distance(child.position(), before), 0, 1e-5);
+    // A path names the root first; one made into a longer string's room is that path alone.
+    SceneObject& grandchild = s.create("grandchild", &parent);
+    grandchild.set_parent(&child);
+    EXPECT_EQ(grandchild.path(), "c/grandchild");
+    std::string room = "a string longer than any path here, to be written over";
+    child.set_parent(&parent);
+    grandchild.path_into(room);
+    EXPECT_EQ(room, "p/c/grandchild");
+    parent.path_into(room);
+    EXPECT_EQ(room, "p");
     // look_at turns forward toward the point.
     SceneObject& looker = s.create("l");
     looker.look_at({0, 0, -5});

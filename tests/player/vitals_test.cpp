@@ -39,14 +39,21 @@ TEST(PlayerVitals, DamageIsScaledFlashesSoundsAndBleeds) {
     r.begin();
     r.p->dmg_take = 1.5f;
     const size_t objects = r.s->object_count();
+    auto shown_blood = [&] {
+        std::vector<SceneObject*> shown;
+        for (SceneObject* o : r.s->live_objects())
+            if (o->name == "blood" && o->active_in_hierarchy()) shown.push_back(o);
+        return shown;
+    };
+    // The player's blood was made while the scene started, resting until a wound shows it.
+    EXPECT_TRUE(shown_blood().empty());
     r.p->takedmg(25);
     EXPECT_FLOAT_EQ(r.p->curr_hp, 62.5f);
     EXPECT_EQ(r.hud_anim->fired("is_get_hit"), 1);
     EXPECT_EQ(r.plays("zombie_hit_1"), 1);
-    // The blood and, at the first effect of the scene, the object holding its pools.
-    ASSERT_EQ(r.s->object_count(), objects + 2);
-    SceneObject* blood = r.s->find("blood");
-    ASSERT_NE(blood, nullptr);
+    EXPECT_EQ(r.s->object_count(), objects);  // a resting copy, no new object
+    ASSERT_EQ(shown_blood().size(), 1u);
+    SceneObject* blood = shown_blood()[0];
     EXPECT_FLOAT_EQ(blood->position().y, r.pos_blood->position().y);
     r.frame();
     EXPECT_EQ(r.text_hp->text, "62");  // truncated
@@ -55,8 +62,8 @@ TEST(PlayerVitals, DamageIsScaledFlashesSoundsAndBleeds) {
     EXPECT_FALSE(blood->active_in_hierarchy());
     // The next hit bleeds the same blood again.
     r.p->takedmg(1);
-    EXPECT_EQ(r.s->object_count(), objects + 2);
-    EXPECT_TRUE(blood->active_in_hierarchy());
+    EXPECT_EQ(r.s->object_count(), objects);
+    EXPECT_EQ(shown_blood().size(), 1u);
 }
 
 TEST(PlayerVitals, InvincibleIgnoresEveryHit) {

@@ -71,6 +71,34 @@ TEST_F(EffectPoolTest, RestingCopyIsShownAgainAndCopiesOutAtOnceAreApart) {
     EXPECT_FALSE(again->active_self());
 }
 
+// Each reference to a content template holds a recipe of its own (each bullet its own spark):
+// what makes the same copies shares one pool, and a pool can be filled before the fight.
+TEST_F(EffectPoolTest, TemplatesOfOneSourceAndNameShareAPoolThatCanBeFilledAhead) {
+    frames(1);
+    const int library = 0, other_library = 0;
+    auto from = [](const int& source, const char* name) {
+        ObjectTemplate t{name, [](SceneObject&) {}};
+        t.source = &source;
+        return t;
+    };
+    const ObjectTemplate spark_a = from(library, "spark"), spark_b = from(library, "spark");
+    const ObjectTemplate elsewhere = from(other_library, "spark"), blood = from(library, "blood");
+    keep_pooled(scene, spark_a, 3);
+    const size_t objects = scene.object_count();
+    keep_pooled(scene, spark_b, 2);  // already full
+    EXPECT_EQ(scene.object_count(), objects);
+    std::vector<SceneObject*> shown;
+    for (int i = 0; i < 3; ++i)
+        shown.push_back(show_pooled(scene, i % 2 ? spark_a : spark_b, {float(i), 0, 0}, {}, 0.1f));
+    EXPECT_EQ(scene.object_count(), objects) << "the three made ahead, one pool for both";
+    for (SceneObject* o : shown) EXPECT_TRUE(o && o->active_in_hierarchy());
+    show_pooled(scene, spark_a, {}, {}, 0.1f);  // a fourth out at once: the pool grows
+    EXPECT_EQ(scene.object_count(), objects + 1);
+    show_pooled(scene, elsewhere, {}, {}, 0.1f);  // another source, another pool
+    show_pooled(scene, blood, {}, {}, 0.1f);      // another name, another pool
+    EXPECT_EQ(scene.object_count(), objects + 3);
+}
+
 TEST_F(EffectPoolTest, PutAwayRestsAPooledCopyAndDestroysAnyOtherObject) {
     frames(1);
     SceneObject* shown = show_pooled(scene, spark, {}, {}, 10);

@@ -20,11 +20,36 @@ void AnimationController::bump() {
     version_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+AnimationController::AnimationController() {
+    triggers_.reserve(8);
+}
+
+const AnimationController::Trigger* AnimationController::find(const std::string& name) const {
+    for (const Trigger& t : triggers_)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+AnimationController::Trigger& AnimationController::entry(const std::string& name) {
+    for (Trigger& t : triggers_)
+        if (t.name == name) return t;
+    triggers_.push_back({name});
+    return triggers_.back();
+}
+
 void AnimationController::set_trigger(const std::string& name) {
     bump();
-    pending_[name] = true;
-    ++fired_[name];
-    fired_at_[name] = time_since_start();
+    Trigger& t = entry(name);
+    t.pending = true;
+    ++t.fired;
+    t.fired_at = time_since_start();
+}
+void AnimationController::reset_trigger(const std::string& name) {
+    // As any parameter: lowering one that was never raised still names it (a change).
+    const Trigger* t = find(name);
+    if (t && !t->pending) return;
+    entry(name).pending = false;
+    bump();
 }
 bool AnimationController::get_bool(const std::string& n) const {
     return lookup(bools_, n);
@@ -36,21 +61,23 @@ float AnimationController::get_float(const std::string& n) const {
     return lookup(floats_, n);
 }
 bool AnimationController::trigger_pending(const std::string& n) const {
-    return lookup(pending_, n);
+    const Trigger* t = find(n);
+    return t && t->pending;
 }
 int AnimationController::fired(const std::string& n) const {
-    return lookup(fired_, n);
+    const Trigger* t = find(n);
+    return t ? t->fired : 0;
 }
 bool AnimationController::consume_trigger(const std::string& n) {
-    auto it = pending_.find(n);
-    if (it == pending_.end() || !it->second) return false;
-    it->second = false;
+    const Trigger* t = find(n);
+    if (!t || !t->pending) return false;
+    entry(n).pending = false;
     bump();
     return true;
 }
 float AnimationController::since_trigger(const std::string& n) const {
-    auto it = fired_at_.find(n);
-    return it == fired_at_.end() ? 1e9f : time_since_start() - it->second;
+    const Trigger* t = find(n);
+    return t && t->fired ? time_since_start() - t->fired_at : 1e9f;
 }
 
 }  // namespace zd

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 
@@ -11,6 +12,7 @@ namespace zd {
 
 class AnimationController : public Component {
   public:
+    AnimationController();
     // The kind of figure this controller poses ("zombie", "boss", "police", "player_arms"...): the
     // renderer chooses a figure's poses and clips by it. What the view does with a controller's
     // parameters otherwise is said by components (ScreenFlash, CameraMotion in render.h).
@@ -22,7 +24,7 @@ class AnimationController : public Component {
     // A trigger stays raised until the figure consumes it (the renderer starts the one-shot
     // motion) or until the next trigger of the same name; fired() counts every firing.
     void set_trigger(const std::string& name);
-    void reset_trigger(const std::string& name) { change(pending_, name, false); }
+    void reset_trigger(const std::string& name);
     // Moves on whenever a parameter takes a new value or a trigger fires or is lowered: a figure
     // chooses its clip again only then. Drawn from one count for every controller, so no two
     // controllers' changes share a number.
@@ -48,13 +50,21 @@ class AnimationController : public Component {
         if (added || it->second != value) it->second = value, bump();
     }
     void bump();
+    // A figure has a handful of triggers, fired again and again: one short list, its room taken
+    // when the controller is made, so that firing one allocates nothing.
+    struct Trigger {
+        std::string name;
+        bool pending = false;
+        int fired = 0;
+        float fired_at = 0;
+    };
+    const Trigger* find(const std::string& name) const;
+    Trigger& entry(const std::string& name);
     unsigned version_ = 0;
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
-    std::map<std::string, bool> pending_;
-    std::map<std::string, int> fired_;
-    std::map<std::string, float> fired_at_;
+    std::vector<Trigger> triggers_;
 };
 
 }  // namespace zd

@@ -21,10 +21,43 @@ int AudioSystem::count_plays(const std::string& clip) const {
                                           [&](const PlayRecord& r) { return r.clip == clip; }));
 }
 
+// The oldest `n` records go to the spare ones: the rest move to the front by swaps, and the
+// dropped ones leave by moves, so no string gives back its room.
+void AudioSystem::drop_oldest(size_t n) {
+    n = std::min(n, plays_.size());
+    std::rotate(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(n), plays_.end());
+    for (size_t i = 0; i < n; ++i) {
+        spare_.push_back(std::move(plays_.back()));
+        plays_.pop_back();
+    }
+}
+
+void AudioSystem::clear_plays() {
+    drop_oldest(plays_.size());
+}
+
+PlayRecord& AudioSystem::next_record() {
+    if (plays_.size() >= kMaxRecords) drop_oldest(kMaxRecords / 2);
+    if (spare_.empty()) return plays_.emplace_back();
+    plays_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    return plays_.back();
+}
+
 void AudioSystem::record(PlayRecord r) {
-    if (plays_.size() >= kMaxRecords)
-        plays_.erase(plays_.begin(), plays_.begin() + kMaxRecords / 2);
-    plays_.push_back(std::move(r));
+    next_record() = std::move(r);
+}
+
+void AudioSystem::record(const AudioClip& clip, const AudioSource& source, float time,
+                         bool one_shot, float volume) {
+    PlayRecord& r = next_record();
+    r.clip.assign(clip.name);
+    source.object().path_into(r.source);
+    r.time = time;
+    r.one_shot = one_shot;
+    r.volume = volume;
+    r.position = source.object().position();
+    r.spatial = source.spatial;
 }
 
 void AudioSystem::forget(AudioSource* s) {
@@ -51,16 +84,14 @@ void AudioSource::play() {
     AudioSystem& audio = engine_audio();
     playing_ = true;
     started_ = time_since_start();
-    audio.record(
-        {clip.name, object().path(), started_, false, volume, object().position(), spatial});
+    audio.record(clip, *this, started_, false, volume);
     if (audio.backend()) hand_to_backend(audio, clip, volume, false);
 }
 
 void AudioSource::play_one_shot(const AudioClip& c, float volume_scale) {
     if (!c) return;
     AudioSystem& audio = engine_audio();
-    audio.record({c.name, object().path(), time_since_start(), true, volume * volume_scale,
-                  object().position(), spatial});
+    audio.record(c, *this, time_since_start(), true, volume * volume_scale);
     if (audio.backend()) hand_to_backend(audio, c, volume * volume_scale, true);
 }
 

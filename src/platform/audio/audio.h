@@ -65,15 +65,19 @@ class AudioSystem {
     void set_backend(AudioBackend* b) { backend_ = b; }
     AudioBackend* backend() const { return backend_; }
 
-    // Every play since the last clear, in order (kept up to a bound, oldest dropped first).
+    // Every play since the last clear, in order (kept up to a bound, oldest dropped first). A
+    // dropped record keeps its room for a later play: a warm game records without allocating.
     const std::vector<PlayRecord>& plays() const { return plays_; }
-    void clear_plays() { plays_.clear(); }
+    void clear_plays();
     int count_plays(const std::string& clip) const;
 
     // How long a clip lasts, used for is_playing(); the desktop backend knows the real lengths.
     std::function<float(const std::string&)> clip_seconds;
 
     void record(PlayRecord r);
+    // A play of `clip` on `source`'s object, written into a record of the spare ones.
+    void record(const AudioClip& clip, const AudioSource& source, float time, bool one_shot,
+                float volume);
 
     // Sources marked play_on_awake start in the first frame their object is active, after the
     // frame's late creations (the engine calls this; a source waits while it is inactive).
@@ -84,7 +88,10 @@ class AudioSystem {
   private:
     std::vector<AudioSource*> awaiting_;
     std::map<std::string, float> mixer_;
+    PlayRecord& next_record();
+    void drop_oldest(size_t n);
     std::vector<PlayRecord> plays_;
+    std::vector<PlayRecord> spare_;  // dropped records, their strings' room kept
     AudioBackend* backend_ = nullptr;
 };
 

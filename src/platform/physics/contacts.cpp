@@ -100,9 +100,11 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
         now.push_back(p);
     };
     int manifolds = dispatcher.getNumManifolds();
+    last_points = 0;
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        last_points += points;
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();

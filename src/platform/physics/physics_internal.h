@@ -181,6 +181,14 @@ struct ContactEvent {
     ContactPair pair;
 };
 
+// Bullet's solver, its per-step arrays given room ahead of the step: to the most bodies and
+// contact points a step has had, with half again to spare, so that they do not grow by a few
+// more each time the crowd's contacts reach a new high.
+class RoomySolver : public btSequentialImpulseConstraintSolver {
+  public:
+    void make_room(int bodies, int points);
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& o);
     ~Impl();
@@ -189,9 +197,10 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RoomySolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
+    int last_points = 0;  // contact points in the last step's manifolds
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     uint32_t layer_masks[32];  // bit b of layer_masks[a]: layers a and b collide

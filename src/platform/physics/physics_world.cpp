@@ -82,6 +82,22 @@ Collider* PhysicsWorld::Impl::collider_of(const btCollisionObject* o, int child)
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+template <class A>
+void make_room(A& array, int n) {
+    if (array.capacity() < n) array.reserve(std::max(n, array.capacity() * 2));
+}
+}  // namespace
+
+void RoomySolver::make_room(int bodies, int points) {
+    const int room = points + points / 2;
+    zd::make_room(m_tmpSolverBodyPool, bodies + bodies / 2 + 1);
+    zd::make_room(m_tmpSolverContactConstraintPool, room);
+    zd::make_room(m_tmpSolverContactFrictionConstraintPool, 2 * room);
+    zd::make_room(m_orderTmpConstraintPool, 2 * room);
+    zd::make_room(m_orderFrictionConstraintPool, 2 * room);
+}
+
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0)) return;
     ++steps_begun_;
@@ -99,6 +115,7 @@ void PhysicsWorld::step(float dt) {
         }
     }
     w.begin_sweeps();
+    w.solver.make_room(static_cast<int>(w.bodies.size()), w.last_points);
     w.world.stepSimulation(dt, 0, dt);
     w.write_back();
     w.collect_and_dispatch();

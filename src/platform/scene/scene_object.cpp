@@ -96,9 +96,22 @@ SceneObject* SceneObject::find_child(std::string_view path) const {
 }
 
 std::string SceneObject::path() const {
-    std::string p = name;
-    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    std::string p;
+    path_into(p);
     return p;
+}
+
+// Root first, "/" between names: the length first, then each name into its place from the end.
+void SceneObject::path_into(std::string& out) const {
+    size_t length = name.size();
+    for (const SceneObject* o = parent_; o; o = o->parent_) length += o->name.size() + 1;
+    out.resize(length);
+    size_t end = length;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        end -= o->name.size();
+        out.replace(end, o->name.size(), o->name);
+        if (end > 0) out[--end] = '/';
+    }
 }
 
 // Depth first, the last child first (the order the engine has always told them in), with no

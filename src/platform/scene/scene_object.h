@@ -75,6 +75,8 @@ class SceneObject {
     SceneObject* find_child(std::string_view path) const;
     // The path of names from the scene root, e.g. "Player/cam".
     std::string path() const;
+    // The path written into `out`, whose room is reused.
+    void path_into(std::string& out) const;
 
     // Local pose, relative to the parent.
     Vec3 local_position() const { return local_position_; }
