@@ -34,8 +34,18 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// axis_angle about a unit axis, which normalising leaves as it is.
+Quat about_unit_axis(Vec3 n, float degrees) {
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+}  // namespace
+
 Quat Quat::euler(Vec3 d) {
-    return axis_angle({0, 1, 0}, d.y) * axis_angle({1, 0, 0}, d.x) * axis_angle({0, 0, 1}, d.z);
+    return about_unit_axis({0, 1, 0}, d.y) * about_unit_axis({1, 0, 0}, d.x) *
+           about_unit_axis({0, 0, 1}, d.z);
 }
 
 Quat Quat::look_rotation(Vec3 dir, Vec3 up) {

@@ -9,6 +9,10 @@ namespace zd {
 
 namespace {
 
+// Room beyond a body's reach and the sweep's radius: Bullet's contact threshold on bounds, and
+// float slack.
+constexpr float kBoundsSlack = 0.05f;
+
 // Shorter moves than this are not swept: the step's overlap test sees them.
 constexpr float kMinSweep = 1e-5f;
 
@@ -103,10 +107,29 @@ void PhysicsWorld::Impl::begin_sweeps() {
     }
 }
 
+// Bullet leaves the bounds of moved bodies where they were before the step. A sweep can only
+// meet a body whose shape now reaches its path, so those bodies' bounds are brought up to date
+// (once a step each); a stale bound elsewhere can only offer Bullet a body it then finds apart.
+void PhysicsWorld::Impl::refresh_bounds_near(Vec3 from, Vec3 to, float radius) {
+    const Vec3 path = to - from;
+    const float length2 = dot(path, path);
+    for (RigidBody* o : bodies) {
+        RigidBody::Internal& oi = *o->internal();
+        if (!oi.body || o->is_kinematic() || oi.bounds_step == steps) continue;
+        const Vec3 at = from_bt(oi.body->getWorldTransform().getOrigin());
+        const float t = length2 > 0 ? std::clamp(dot(at - from, path) / length2, 0.0f, 1.0f) : 0;
+        const float room = oi.reach + radius + kBoundsSlack;
+        const Vec3 off = at - (from + path * t);
+        if (dot(off, off) > room * room) continue;
+        oi.bounds_step = steps;
+        world.updateSingleAabb(oi.body.get());
+    }
+}
+
 void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
                                      std::vector<ContactPair>& out) {
     out.clear();
-    bool bounds_fresh = false;
+    ++steps;
     for (RigidBody* b : bodies) {
         RigidBody::Internal& bi = *b->internal();
         Collider* self = bi.sweeper;
@@ -117,13 +140,11 @@ void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
         Vec3 from = bi.sweep_from;
         Vec3 to = from_bt(standalone_transform(*self, si.scale).getOrigin());
         if (!(distance(from, to) > kMinSweep)) continue;
-        if (!bounds_fresh) {
-            // Bullet leaves the bounds of moved bodies where they were before the step.
-            bounds_fresh = true;
-            for (RigidBody* o : bodies)
-                if (o->internal()->body && !o->is_kinematic())
-                    world.updateSingleAabb(o->internal()->body.get());
-        }
+        const float radius = self->shape() == ColliderShape::Sphere
+                                 ? static_cast<float>(si.shape->getMargin()) +
+                                       static_cast<btSphereShape*>(si.shape.get())->getRadius()
+                                 : 0.0f;
+        refresh_bounds_near(from, to, radius);
 
         PairSide side = side_of(si.object.get());
         std::vector<Crossing>& hits = sweep_hits;

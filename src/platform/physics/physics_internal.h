@@ -111,6 +111,10 @@ struct RigidBody::Internal {
     // Continuous mode: the trigger swept this step and where its centre was before the step.
     Collider* sweeper = nullptr;
     Vec3 sweep_from;
+    // How far the body's shape reaches from its origin (a bounding sphere about it), and the
+    // last step whose sweeps brought its bounds up to date.
+    float reach = 0;
+    uint64_t bounds_step = 0;
 };
 
 // Who a Bullet object is, as far as pair filtering cares.
@@ -244,7 +248,10 @@ struct PhysicsWorld::Impl {
     void unqueue(RigidBody& b);
     // Layers are plain fields without a hook: a step looks for changed ones.
     void check_layers();
-    void sync();
+    // Brings Bullet's world to the scene as game code left it. A query needs the bounds of what
+    // moved brought up to date too; a step brings every bound up to date itself.
+    enum class Bounds { Update, LeftToStep };
+    void sync(Bounds bounds = Bounds::Update);
     void write_back();
     void leave(Collider& c);
     void remove_standalone(Collider::Internal& ci);
@@ -262,6 +269,8 @@ struct PhysicsWorld::Impl {
     // report order.
     void begin_sweeps();
     void sweep_pairs(const std::vector<ContactPair>& touching, std::vector<ContactPair>& out);
+    void refresh_bounds_near(Vec3 from, Vec3 to, float radius);
+    uint64_t steps = 0;  // sweeps' steps counted, for bodies' bounds_step
 
     // queries.cpp
     bool accepts(const btCollisionObject* o, uint32_t mask, bool hit_triggers) const;

@@ -103,7 +103,7 @@ void PhysicsWorld::step(float dt) {
     ++steps_begun_;
     Impl& w = *impl_;
     w.check_layers();
-    w.sync();
+    w.sync(Impl::Bounds::LeftToStep);
     for (RigidBody* b : w.bodies) {
         btRigidBody* body = b->internal()->body.get();
         if (!body || b->is_kinematic()) continue;

@@ -177,6 +177,12 @@ void PhysicsWorld::Impl::rebuild_body(RigidBody& b) {
         bi.shape = bi.compound.get();
     }
 
+    {
+        btVector3 centre;
+        btScalar radius = 0;
+        bi.shape->getBoundingSphere(centre, radius);
+        bi.reach = centre.length() + radius;
+    }
     bool kinematic = b.is_kinematic();
     float mass = kinematic ? 0.0f : std::max(b.mass(), 1e-7f);
     btVector3 inertia(0, 0, 0);
@@ -205,7 +211,7 @@ void PhysicsWorld::Impl::rebuild_body(RigidBody& b) {
     world.addRigidBody(&body);
 }
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(Bounds bounds) {
     using Mode = Collider::Internal::Mode;
     if (sync_all) {
         sync_all = false;
@@ -294,7 +300,7 @@ void PhysicsWorld::Impl::sync() {
         bi.body->setWorldTransform(t);
         // A kinematic body keeps its last pose so that Bullet works out its velocity.
         if (!b->is_kinematic()) bi.body->setInterpolationWorldTransform(t);
-        world.updateSingleAabb(bi.body.get());
+        if (bounds == Bounds::Update) world.updateSingleAabb(bi.body.get());
         bi.pose_version = o.pose_version();
     }
 
@@ -304,7 +310,7 @@ void PhysicsWorld::Impl::sync() {
         const SceneObject& o = c->object();
         if (ci.mode != Mode::Standalone || o.pose_version() == ci.pose_version) continue;
         ci.object->setWorldTransform(standalone_transform(*c, ci.scale));
-        world.updateSingleAabb(ci.object.get());
+        if (bounds == Bounds::Update) world.updateSingleAabb(ci.object.get());
         ci.pose_version = o.pose_version();
     }
 }
