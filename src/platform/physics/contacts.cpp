@@ -108,13 +108,14 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!pair_allowed(side_of(o0), side_of(o1))) continue;
         if (single_collider(o0) && single_collider(o1)) {
+            // Most pairs of a crowd are heard by no one: that is asked first, as it is cheap.
             Collider* c0 = collider_of(o0, -1);
             Collider* c1 = collider_of(o1, -1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->internal()->trigger || c1->internal()->trigger;
             if (!contact_heard(c0, c1, trigger)) continue;
+            if (!pair_allowed(side_of(o0), side_of(o1))) continue;
             // Bullet keeps points a little apart as well.
             const float reach = trigger ? 0 : kContactOffset;
             int deepest = -1;
@@ -126,6 +127,7 @@ void PhysicsWorld::Impl::collect_and_dispatch() {
             if (deepest >= 0) add_point(c0, c1, m->getContactPoint(deepest));
             continue;
         }
+        if (!pair_allowed(side_of(o0), side_of(o1))) continue;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = collider_of(o0, pt.m_index0);
