@@ -55,7 +55,7 @@ TEST(AudioSource, ASourceGoneBeforeItsFirstFrameIsForgotten) {
     EXPECT_EQ(e.audio.plays().size(), 0u);
 }
 
-// The log of plays is bounded: past 20000 the oldest half goes, and the records that come after
+// The log of plays is bounded: past 4096 the oldest half goes, and the records that come after
 // reuse the dropped ones' room, so each must read what its own play wrote.
 TEST(AudioSource, ALongLogDropsItsOldestHalfAndReusedRecordsReadTheirOwnPlay) {
     Engine e;
@@ -67,13 +67,13 @@ TEST(AudioSource, ALongLogDropsItsOldestHalfAndReusedRecordsReadTheirOwnPlay) {
     far.spatial = false;
     s.flush_creations();
     const AudioClip shot{"a clip with a name past the short-string room"}, click{"click"};
-    for (int i = 0; i < 20000; ++i) near.play_one_shot(shot, 1);
+    for (int i = 0; i < 4096; ++i) near.play_one_shot(shot, 1);
     e.audio.clear_plays();  // every record spare
-    for (int i = 0; i < 25000; ++i) (i % 2 ? far : near).play_one_shot(i % 2 ? click : shot, 1);
+    for (int i = 0; i < 5000; ++i) (i % 2 ? far : near).play_one_shot(i % 2 ? click : shot, 1);
     const auto& plays = e.audio.plays();
-    ASSERT_EQ(plays.size(), 15000u);  // 20000, less the oldest 10000, then 5000 more
-    for (size_t i = 0; i < plays.size(); i += 997) {
-        const bool odd = (i + 10000) % 2 == 1;
+    ASSERT_EQ(plays.size(), 2952u);  // 4096, less the oldest 2048, then 904 more
+    for (size_t i = 0; i < plays.size(); i += 97) {
+        const bool odd = (i + 2048) % 2 == 1;
         EXPECT_EQ(plays[i].clip, odd ? "click" : shot.name) << i;
         EXPECT_EQ(plays[i].source, odd ? "a rather long root name/gun" : "a rather long root name")
             << i;

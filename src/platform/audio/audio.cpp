@@ -8,7 +8,9 @@
 namespace zd {
 
 namespace {
-constexpr size_t kMaxRecords = 20000;
+// The plays kept: enough for the captions and any test's look back, small enough that the
+// records and their names stay a fraction of the heap.
+constexpr size_t kMaxRecords = 4096;
 }
 
 float AudioSystem::mixer(const std::string& name) const {
