@@ -364,7 +364,7 @@ bool read_render(const std::string& path, std::map<int, DrawnFrame>& out) {
 
 int report(const std::string& cpu_path, const std::string& gpu_path) {
     std::vector<Figure> f;
-    double game200 = 0;
+    double game200 = 0, game50 = 0, game800 = 0;
     for (int n : {50, 200, 800}) {
         nlohmann::json h = horde(n);
         std::printf("%s\n", h.dump().c_str());
@@ -372,13 +372,17 @@ int report(const std::string& cpu_path, const std::string& gpu_path) {
         const std::string z = std::to_string(n);
         const double game = h["game_us"], boxes = h["bullet_boxes_us"],
                      plane = h["bullet_plane_us"];
-        if (n == 200) game200 = game;
+        (n == 50 ? game50 : n == 200 ? game200 : game800) = game;
         f.push_back({"game_frame_us_" + z, game, false, 0, true, "us"});
         f.push_back({"game_over_bullet_yard_ground_" + z, game / boxes, true, 1.25, true, "x"});
-        f.push_back({"game_over_bullet_flat_ground_" + z, game / plane, true, 1.25, true, "x"});
+        // Beside it, against Bullet with one plane for ground: shown, with no target (the
+        // yard's static objects are part of the physics the game asks for).
+        f.push_back({"game_over_bullet_flat_ground_" + z, game / plane, false, 0, true, "x"});
         f.push_back({"allocations_per_frame_horde_" + z, h["allocs_per_frame"], true, 0, true, ""});
     }
     f.push_back({"game_frame_ms_200", game200 / 1000, true, 1, true, "ms"});
+    // How the frame grows from 50 zombies to 800 (16 times as many).
+    f.push_back({"game_frame_800_over_50", game50 > 0 ? game800 / game50 : 0, false, 0, true, "x"});
     nlohmann::json a = firefight_allocations();
     std::printf("%s\n", a.dump().c_str());
     f.push_back({"allocations_per_frame_firefight", a["allocs_per_frame"], true, 0, true, ""});
