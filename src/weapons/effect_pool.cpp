@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services.h"
@@ -84,13 +85,19 @@ void keep_pooled(Scene& s, const ObjectTemplate& t, int copies) {
     if (!t) return;
     std::vector<Ref<SceneObject>>& pool = keeper(s).of(t);
     std::erase_if(pool, [](const Ref<SceneObject>& o) { return !exists(o.get()); });
+    const size_t had = pool.size();
     while (static_cast<int>(pool.size()) < copies) {
         SceneObject* o = s.instantiate(t, {}, Quat{});
-        if (!o) return;
+        if (!o) break;
         o->add<PooledCopy>();
-        o->set_active(false);
         pool.push_back(o);
     }
+    if (pool.size() == had) return;
+    // The new copies' bodies are built once, out, and taken down as they go to rest: their
+    // memory is then there to be reused when they are shown.
+    s.physics().catch_up();
+    for (size_t i = had; i < pool.size(); ++i) pool[i]->set_active(false);
+    s.physics().catch_up();
 }
 
 void put_away(SceneObject& o) {

@@ -11,7 +11,7 @@ namespace {
 // The plays kept: enough for the captions and any test's look back, small enough that the
 // records and their names stay a fraction of the heap.
 constexpr size_t kMaxRecords = 4096;
-}
+}  // namespace
 
 float AudioSystem::mixer(const std::string& name) const {
     auto it = mixer_.find(name);
@@ -68,7 +68,8 @@ void AudioSystem::forget(AudioSource* s) {
 
 void AudioSystem::start_awaiting_sources() {
     if (awaiting_.empty()) return;
-    std::vector<AudioSource*> due;
+    std::vector<AudioSource*>& due = due_;
+    due.clear();
     for (auto it = awaiting_.begin(); it != awaiting_.end();) {
         if ((*it)->object().active_in_hierarchy()) {
             due.push_back(*it);

@@ -87,6 +87,7 @@ class AudioSystem {
 
   private:
     std::vector<AudioSource*> awaiting_;
+    std::vector<AudioSource*> due_;  // the frame's starters, its room kept
     std::map<std::string, float> mixer_;
     PlayRecord& next_record();
     void drop_oldest(size_t n);

@@ -175,6 +175,11 @@ class PhysicsWorld {
 
     // One fixed step of `dt` seconds, then contact dispatch.
     void step(float dt = kFixedStep);
+    // Brings Bullet's world to the scene as it stands now, as the next step or query would: what
+    // came or went is built or taken down. A pool filled while the scene loads does this with its
+    // copies out and again with them put away, so that their bodies' memory is made then and
+    // only reused when they are shown.
+    void catch_up();
     // Steps begun so far (counted as a step begins, before its contacts are told).
     uint64_t steps_begun() const { return steps_begun_; }
 

@@ -121,6 +121,10 @@ void PhysicsWorld::step(float dt) {
     w.collect_and_dispatch();
 }
 
+void PhysicsWorld::catch_up() {
+    impl_->sync();
+}
+
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     Impl& w = *impl_;
