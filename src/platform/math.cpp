@@ -35,11 +35,13 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
 }
 
 namespace {
-// axis_angle about a unit axis, which normalising leaves as it is.
+// axis_angle about a unit axis, which normalising leaves as it is. Most turns leave two of the
+// three angles at zero, whose sine is the zero itself (its sign kept) and cosine one.
 Quat about_unit_axis(Vec3 n, float degrees) {
     float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = half == 0 ? half : std::sin(half);
+    float c = half == 0 ? 1.0f : std::cos(half);
+    return {n.x * s, n.y * s, n.z * s, c};
 }
 }  // namespace
 
