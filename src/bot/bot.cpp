@@ -43,6 +43,11 @@ float throw_pitch(float range, float height) {
     return best;
 }
 
+// A fresh side arm: the pistol (12 rounds, 60 in reserve) or the heavy pistol (7 and 42).
+bool is_side_arm(int mag, int reserve) {
+    return (mag == 12 && reserve == 60) || (mag == 7 && reserve == 42);
+}
+
 }  // namespace
 
 // ---- fingers ------------------------------------------------------------------------------
@@ -107,6 +112,8 @@ void Bot::reset() {
     last_mag_ = last_grenades_ = -1;
     next_grenade_ = 0;
     stuck_time_ = 0;
+    case_close_ = false;
+    new_gun_at_ = -1;
 }
 
 bool Bot::bind(Scene& s) {
@@ -153,6 +160,17 @@ void Bot::step() {
 void Bot::track_hud(const BotView& v) {
     // A gun in hand that the bot's taps did not choose is taken for the primary one.
     if (v.gun && slot_ == 0 && now_ >= busy_until_) slot_ = 2;
+    // A case's gun is in hand, full: the side arms are the ones of 12 and 7 rounds.
+    if (new_gun_at_ >= 0 && now_ >= new_gun_at_) {
+        new_gun_at_ = -1;
+        if (v.gun) {
+            slot_ = is_side_arm(v.mag, v.reserve) ? 1 : 2;
+            mag_max_[slot_] = 0;
+            slot_empty_[slot_] = false;
+            last_slot_tap_ = -1;
+            busy_until_ = std::max(busy_until_, now_ + 0.5f);
+        }
+    }
     if (v.gun && slot_ > 0) {
         mag_max_[slot_] = std::max(mag_max_[slot_], v.mag);
         slot_empty_[slot_] = v.mag == 0 && v.reserve == 0;
@@ -235,7 +253,7 @@ void Bot::manage_weapon(const BotView& v, int target) {
     if (!v.gun || v.reserve <= 0) return;
     const int full = mag_max_[slot_];
     const bool empty = v.mag == 0;
-    const bool low_and_quiet = full > 0 && v.mag * 3 < full && nearest > 12;
+    const bool low_and_quiet = full > 0 && v.mag * 3 < full && nearest > reload_clear;
     if (empty || low_and_quiet) {
         hold(c_.fire, false);
         firing_ = false;

@@ -2,8 +2,9 @@
 // releases the on-screen buttons, pushes the movement and fire joysticks and drags the look area.
 // It reads only what a player sees or knows: the view (the camera), the enemies in the yard and
 // whether they stand in sight, their figures (a boss's bulk, a corpse lying down), the crates,
-// barrels and supplies lying about, the HUD's labels and bars, and the look sensitivity the
-// settings saved. It never sets a behaviour's field, a class-wide flag or a preference.
+// barrels, supplies and supply cases lying about, the HUD's labels and bars, and the look
+// sensitivity the settings saved. It never sets a behaviour's field, a class-wide flag or a
+// preference.
 //
 // `--bot` installs it on the engine's input hooks, so it acts at the start of every frame, where
 // touches are handled.
@@ -77,6 +78,7 @@ struct BotView {
     std::vector<Vec3> live_grenades;  // thrown grenades not yet gone off
     // Supplies lying in the yard, told apart by their look (their names).
     std::vector<Vec3> ammo_boxes, medkits, grenade_boxes;
+    std::vector<Vec3> cases;  // supply cases dropped for a rest, each with a fresh gun
 };
 
 // Reads "12/60" into (12, 60); false for any other text (the knife shows none).
@@ -121,6 +123,7 @@ class Bot {
     float swap_time = 2.1f;      // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;  // seconds the view is held for a throw
     float grenade_lead = 6;      // metres a group walks toward the player before the blast
+    float reload_clear = 7;      // metres: a low magazine is topped up with nobody nearer
 
   private:
     struct Tap {
@@ -197,6 +200,12 @@ class Bot {
     float next_strafe_flip_ = 0;
     bool escaping_ = false;
     float escape_until_ = 0;
+
+    // Supply cases: the one walked to, whether the bot stood at it, and when to look at the gun
+    // it put in hand.
+    Vec3 case_at_;
+    bool case_close_ = false;
+    float new_gun_at_ = -1;
 };
 
 // Puts a bot on the engine's input hooks (`--bot`): it plays every scene the engine loads.

@@ -37,6 +37,28 @@ void Bot::move(const BotView& v, int target) {
         const float d = length(to);
         want = d > 1.0f ? normalized(to) * std::min(1.0f, d - 0.9f) : normalized(to) * -0.3f;
     }
+    // A supply case holds a fresh gun with full magazines: fetched whenever no zombie is at hand.
+    bool fetching = false;
+    if (!knifing && nearest > 6) {
+        float best = 1e9f;
+        Vec3 at;
+        for (const Vec3& c : v.cases) {
+            const float d = flat_distance(c, pos);
+            if (d < best) best = d, at = c;
+        }
+        if (best < 1e9f) {
+            want += normalized(flat(at) - pos) * 1.5f;
+            fetching = true;
+            case_at_ = at;
+        }
+    }
+    // The case walked to is gone from under the bot's feet: its gun is in hand now.
+    if (case_close_) {
+        bool still = false;
+        for (const Vec3& c : v.cases) still = still || flat_distance(c, case_at_) < 0.5f;
+        if (!still) new_gun_at_ = now_ + 0.3f;
+    }
+    case_close_ = fetching && flat_distance(case_at_, pos) < 3;
     // A live grenade on the ground is run from, whoever threw it.
     bool grenade_near = false;
     for (const Vec3& g : v.live_grenades) {
@@ -48,6 +70,7 @@ void Bot::move(const BotView& v, int target) {
     }
     const bool threatened = (nearest < keep_distance && !knifing) || grenade_near;
     for (const Vec3& b : v.barrels) {
+        if (fetching) break;  // a case may lie by a barrel; the bot does not shoot on the way
         const float d = flat_distance(b, pos);
         if (d < 9 && d > 0.01f) want += normalized(pos - flat(b)) * ((9 - d) / 9 * 3);
     }
@@ -69,7 +92,8 @@ void Bot::move(const BotView& v, int target) {
     Vec3 supply;
     const bool hungry = v.hunger < hunger_fight;
     const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
-    if (!threatened && hungry && target >= 0 && (target_d > 20 || !v.in_sight[target])) {
+    if (fetching) {
+    } else if (!threatened && hungry && target >= 0 && (target_d > 20 || !v.in_sight[target])) {
         // Hungry and the zombies keep away: go and meet one.
         want += normalized(flat(v.zombies[target]) - pos);
     } else if (!threatened && forage(v, supply)) {

@@ -140,7 +140,7 @@ bool parse_count_pair(const std::string& text, int& first, int& second) {
 const BotView& Bot::read_view() {
     BotView& v = view_;
     for (std::vector<Vec3>* list : {&v.zombies, &v.barrels, &v.obstacles, &v.live_grenades,
-                                    &v.ammo_boxes, &v.medkits, &v.grenade_boxes})
+                                    &v.ammo_boxes, &v.medkits, &v.grenade_boxes, &v.cases})
         list->clear();
     for (std::vector<bool>* list : {&v.big, &v.in_sight, &v.rager, &v.armed}) list->clear();
     v.eye = c_.camera->position();
@@ -177,9 +177,11 @@ const BotView& Bot::read_view() {
         if (b->active_in_hierarchy() && !(parent && parent->tag == "object_atk"))
             v.barrels.push_back(b->position());
     }
-    for (SceneObject* o : scene_->roots())
-        if (exists(o) && o->name == "genade" && o->active_in_hierarchy())
-            v.live_grenades.push_back(o->position());
+    for (SceneObject* o : scene_->roots()) {
+        if (!exists(o) || !o->active_in_hierarchy()) continue;
+        if (o->name == "genade") v.live_grenades.push_back(o->position());
+        if (o->name == "weapon_case") v.cases.push_back(o->position());
+    }
     for (const char* group : {"crates", "lamps"})
         if (SceneObject* g = scene_->find(group))
             for (SceneObject* o : g->children())

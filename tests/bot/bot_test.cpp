@@ -210,6 +210,33 @@ TEST(BotControls, BacksAwayFromACloseZombie) {
     EXPECT_LT(r.move->vertical, 0);
 }
 
+// A supply case is walked to while no zombie is near; once it is gone from under the feet, the
+// full gun in hand tells its slot (a side arm of 12 rounds), so when that one runs dry the bot
+// takes the other gun, not the one it already holds.
+TEST(BotControls, FetchesASupplyCaseAndKnowsWhichGunItGave) {
+    BotRig r;
+    r.ammo->text = "5/40";
+    SceneObject& box = r.s->create("weapon_case");
+    box.set_position({0, 0, 5});
+    r.s->flush_creations();
+    r.frames(3);
+    EXPECT_GT(r.move->vertical, 0.5f) << "walks ahead, to the case";
+    EXPECT_LT(std::abs(r.move->horizontal), 0.2f);
+    // Standing at it: the case is taken and a side arm comes to hand.
+    r.body->set_position({0, 0, 4});
+    r.frame();
+    r.s->destroy(&box);
+    r.ammo->text = "12/60";
+    r.frames(30);
+    EXPECT_EQ(r.count("press weapon1"), 0);
+    EXPECT_EQ(r.count("press weapon2"), 0);
+    r.ammo->text = "0/0";
+    r.zombie(0, 15);
+    r.frames(30);
+    EXPECT_EQ(r.count("press weapon2"), 1) << "the primary gun, not the dry side arm again";
+    EXPECT_EQ(r.count("press weapon1"), 0);
+}
+
 // The bot touches controls and nothing else: the scene and the class-wide touch flags stay as
 // they were, whatever it does.
 TEST(BotControls, WritesNothingButControls) {
