@@ -99,8 +99,9 @@ void Enemy::showhp() {
         isdie = true;
         enemy_hp_curr = 0;
         if (hp_object) hp_object->set_active(false);
-        // A second request keeps the first time, so the corpse goes 7 s after the death frame.
-        current_scene().destroy(&object(), 7.0f);
+        // Asked every frame of the corpse; it goes (back to rest, when pooled) 7 s after the death
+        // frame.
+        end_corpse_after(object(), 7.0f);
         return;
     }
     if (hp_object) hp_object->set_active(distance < 8);

@@ -1,8 +1,8 @@
 // The roaming zombie: wanders like the common zombie until any zombie (its own body included, when
 // tagged "enemy") comes within its chase radius, then runs along its own facing for good, roaring
 // now and then. It never hunts or bites the player, and its death gives nothing: the corpse sinks
-// into the ground and is removed 7 s later. Its `distance` is to the last "enemy"-tagged object of
-// the latest search.
+// into the ground and is removed 7 s later (put back to rest when the run pools it). Its
+// `distance` is to the last "enemy"-tagged object of the latest search.
 #pragma once
 
 #include "enemies/enemy_skeleton.h"
@@ -16,6 +16,7 @@ class Enemy : public enemy_skeleton {
   public:
     const char* type_name() const override { return "Enemy"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
     void start() override;
     void update() override;

@@ -1,7 +1,8 @@
 // The common zombie of the days. It wanders until the player comes within its chase radius or it
 // is hurt, then runs at the player, bites when close, dodges sideways now and then and roars. Its
 // floating health bar faces the player, with a trailing bar that shows recent losses. At zero
-// health it feeds the player, adds to the run's tallies and score, and lies as a corpse for 7 s.
+// health it feeds the player, adds to the run's tallies and score, and lies as a corpse for 7 s
+// (then it is removed, or put back to rest when the run pools it).
 //
 // Its frame (drive, decide, run, wander, turn, bite, show health, trail health, die) comes from
 // `biting_zombie` and `enemy_skeleton`; it adds its run, its dodge and its rewards.
@@ -15,6 +16,7 @@ class Normal_zombie : public biting_zombie {
   public:
     const char* type_name() const override { return "Normal_zombie"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
     void awake() override;
     void start() override;

@@ -2,7 +2,8 @@
 // radius, then faces the player, closes in to its shooting range and stands there while its gun
 // (a `weapon` on the gun object) fires. No bite, no dodge, no roar, and no growth by day. Its death
 // feeds the player, counts as a kill and pays its meat into the wallet, which is stored at once;
-// the corpse sinks into the ground and is removed 7 s later.
+// the corpse sinks into the ground and is removed 7 s later (put back to rest when the run pools
+// it).
 #pragma once
 
 #include "enemies/enemy_skeleton.h"
@@ -16,6 +17,7 @@ class Police_enemy : public enemy_skeleton {
   public:
     const char* type_name() const override { return "Police_enemy"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
     void start() override;
     void update() override;

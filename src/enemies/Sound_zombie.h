@@ -7,13 +7,15 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_ref.h"
+#include "run/zombie_pool.h"
 
 namespace zd {
 
-class Sound_zombie : public Behaviour {
+class Sound_zombie : public Behaviour, public Renewable {
   public:
     const char* type_name() const override { return "Sound_zombie"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
     void start() override;
 
     Ref<AudioSource> sound;

@@ -10,6 +10,7 @@
 #include "platform/render/render.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_ref.h"
+#include "run/zombie_pool.h"
 
 namespace zd {
 
@@ -20,8 +21,12 @@ class Player;
 class RigidBody;
 class UiImage;
 
-class enemy_skeleton : public Behaviour {
+class enemy_skeleton : public Behaviour, public Renewable {
   public:
+    // Each kind that may rest in the run's pool keeps its own copy; a kind that does not is
+    // never pooled.
+    std::unique_ptr<KeptState> keep_as_made() override { return nullptr; }
+
     Ref<RigidBody> rb;
     Ref<AnimationController> ani;
     bool isrun = false;

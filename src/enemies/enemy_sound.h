@@ -7,13 +7,15 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_ref.h"
+#include "run/zombie_pool.h"
 
 namespace zd {
 
-class enemy_sound : public Behaviour {
+class enemy_sound : public Behaviour, public Renewable {
   public:
     const char* type_name() const override { return "enemy_sound"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
     Ref<AudioSource> sound;  // set by the scene, never looked up
     std::vector<AudioClip> sound_gun;

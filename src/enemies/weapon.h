@@ -6,13 +6,15 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
+#include "run/zombie_pool.h"
 
 namespace zd {
 
-class weapon : public Behaviour {
+class weapon : public Behaviour, public Renewable {
   public:
     const char* type_name() const override { return "weapon"; }
     void fields(FieldVisitor& v) override;
+    std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
     void update() override;
 

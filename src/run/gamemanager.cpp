@@ -281,14 +281,15 @@ void gamemanager::manager_wave() {
         create_enemy();
 }
 
-// At most one zombie per frame, at a random point strictly inside the spawn band.
+// At most one zombie per frame, at a random point strictly inside the spawn band: a resting one of
+// the drawn template made over as new when there is one, otherwise a new copy.
 void gamemanager::create_enemy() {
     if (!spawn_point.empty()) {
         const int a = rng().range(0, static_cast<int>(spawn_point.size()));
         if (max_dis < dis[a] && dis[a] < over_max_dis && curr_quantity < quantity &&
             !enemy.empty()) {
             const int t = rng().range(0, static_cast<int>(enemy.size()));
-            current_scene().instantiate(enemy[t], vec[a], Quat::identity());
+            zombies.take(current_scene(), enemy[t], vec[a], Quat::identity());
             curr_quantity += 1;
         }
     }

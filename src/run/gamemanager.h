@@ -10,6 +10,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
+#include "run/zombie_pool.h"
 
 namespace zd {
 
@@ -29,6 +30,9 @@ class gamemanager : public Behaviour {
     Ref<SceneObject> player;
     std::vector<Ref<SceneObject>> spawn_point;
     std::vector<ObjectTemplate> enemy;
+    // The day's zombies: a dead one rests here once its corpse's time is up, and comes back as
+    // a new zombie of its template (bosses are not pooled: they come a few an hour).
+    ZombiePool zombies;
     int quantity = 0;
     int curr_quantity = 0;
     std::vector<Vec3> vec;

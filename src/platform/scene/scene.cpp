@@ -64,6 +64,72 @@ void Scene::destroy(SceneObject* object, float delay) {
     delayed_.push_back({object->ref(), due});
 }
 
+bool Scene::renew(SceneObject* o) {
+    if (!exists(o) || &o->scene() != this || o->active_in_hierarchy()) return false;
+    std::vector<SceneObject*>& subtree = renew_walk_;
+    subtree.clear();
+    subtree.push_back(o);
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* c : subtree[i]->children_) subtree.push_back(c);
+    // New serials, parents before children: the subtree is the newest of the scene.
+    const uint64_t first = next_serial_;
+    for (SceneObject* s : subtree) {
+        unindex_tag(s, s->tag.str());
+        s->serial_ = next_serial_++;
+        index_tag(s);
+        // The slot given back is the one taken next: same index, a later generation.
+        ObjectSlots::give_back(s->ref_);
+        s->ref_ = ObjectSlots::take(s);
+    }
+    const auto renewed = [first](const SceneObject& x) { return x.serial_ >= first; };
+    // The objects after all others, in their order.
+    size_t kept = 0;
+    for (std::unique_ptr<SceneObject>& p : objects_) {
+        if (renewed(*p))
+            renew_objects_.push_back(std::move(p));
+        else
+            objects_[kept++] = std::move(p);
+    }
+    for (std::unique_ptr<SceneObject>& p : renew_objects_) objects_[kept++] = std::move(p);
+    renew_objects_.clear();
+    if (o->in_roots_) {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+        roots_.push_back(o);
+    }
+    // Their behaviours wait for their creation hooks, in the order they were added.
+    std::erase_if(pending_awake_, [&](Behaviour* b) { return renewed(b->object()); });
+    for (Behaviour* b : behaviours_) {
+        if (!renewed(b->object()) || b->object().destroyed()) continue;
+        b->awoken_ = false;
+        b->started_ = false;
+        pending_awake_.push_back(b);
+    }
+    renewed_from_ = std::min(renewed_from_, first);
+    if (calling_hooks_ == 0) move_renewed_last();
+    return true;
+}
+
+void Scene::move_renewed_last() {
+    if (renewed_from_ == UINT64_MAX) return;
+    const uint64_t first = renewed_from_;
+    renewed_from_ = UINT64_MAX;
+    const auto later = [first](Behaviour* b) { return b->object().serial_ >= first; };
+    const auto to_end = [&](std::vector<Behaviour*>& list) {
+        std::vector<Behaviour*>& room = renew_behaviours_;
+        room.clear();
+        size_t kept = 0;
+        for (Behaviour* b : list) {
+            if (later(b))
+                room.push_back(b);
+            else
+                list[kept++] = b;
+        }
+        std::copy(room.begin(), room.end(), list.begin() + static_cast<std::ptrdiff_t>(kept));
+    };
+    to_end(behaviours_);
+    for (TypeIndex& t : types_) to_end(t.list);
+}
+
 void Scene::destroy_now(SceneObject* o) {
     if (!exists(o)) return;
     std::vector<SceneObject*> subtree{o};
@@ -179,7 +245,9 @@ void Scene::flush_creations() {
 }
 
 void Scene::run_late_creations() {
+    move_renewed_last();
     flush_creations();
+    ++calling_hooks_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b->awoken_ && !b->started_ && b->object().active_in_hierarchy()) {
@@ -187,14 +255,19 @@ void Scene::run_late_creations() {
             b->start();
         }
     }
+    --calling_hooks_;
+    move_renewed_last();
 }
 
 void Scene::run_frame_hooks() {
     size_t n = behaviours_.size();  // behaviours added during the frame wait for the next one
+    ++calling_hooks_;
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b->started_ && b->object().active_in_hierarchy()) b->update();
     }
+    --calling_hooks_;
+    move_renewed_last();
     sweep_behaviours();
 }
 

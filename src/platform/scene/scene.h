@@ -8,6 +8,7 @@
 // null from then on.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -45,6 +46,16 @@ class Scene {
     // Destroys an object and its children now (their hooks stop at once) or after `delay` seconds
     // of scaled time. A second request keeps the earlier time.
     void destroy(SceneObject* object, float delay = 0);
+    // Makes a resting object over as one made now, for a pool that gives a copy of a template
+    // another life. The object must be inactive in the hierarchy. It and its subtree take new
+    // handles (handles to their earlier life read back null, as a freed object's do, and a delayed
+    // destruction asked for that life no longer comes), they come after every other object in
+    // creation order (the objects, the roots, the searches by tag) and their behaviours after
+    // every other behaviour (the hooks, the searches by type), and those behaviours wait for
+    // their creation hooks again: early creation when the object is next activated, late creation
+    // before its first frame after that. What the object and its components hold is the caller's
+    // to put back. False, and nothing changes, for a null, destroyed or active object.
+    bool renew(SceneObject* object);
 
     // Runs the early creation hooks of every behaviour created since the last flush whose object
     // is active, all of them before any late hook is due.
@@ -117,6 +128,9 @@ class Scene {
 
     void destroy_now(SceneObject* o);
     void awaken(Behaviour* b);
+    // Puts the behaviours of objects renewed since the last call after all others, keeping the
+    // order within each group; while a frame's hooks are being called it waits for their end.
+    void move_renewed_last();
 
     std::string name_;
     uint64_t id_;
@@ -141,7 +155,13 @@ class Scene {
         float due;
     };
     std::vector<DelayedDestroy> delayed_;
-    int building_ = 0;           // >0 while a template is being filled in
+    int building_ = 0;       // >0 while a template is being filled in
+    int calling_hooks_ = 0;  // >0 while the creation or frame hooks are being called
+    // The first serial given by `renew` since the behaviours were last put in order (none: max).
+    uint64_t renewed_from_ = UINT64_MAX;
+    std::vector<SceneObject*> renew_walk_;                     // the room of a renewal, kept
+    std::vector<std::unique_ptr<SceneObject>> renew_objects_;  // the same
+    std::vector<Behaviour*> renew_behaviours_;                 // the same
     bool initial_build_ = true;  // until the first flush, the scene is still being built
 };
 
