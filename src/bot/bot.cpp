@@ -103,7 +103,7 @@ void Bot::reset() {
     slot_ = 0;
     last_slot_tap_ = -1;
     busy_until_ = 0;
-    for (int i = 0; i < 3; ++i) slot_empty_[i] = false, mag_max_[i] = 0;
+    for (int i = 0; i < 3; ++i) slot_empty_[i] = false, mag_max_[i] = 0, rounds_[i] = i ? -1 : 0;
     knife_hp_ = knife_banned_until_ = 0;
     last_hp_ = -1;
     last_hurt_ = -100;
@@ -150,6 +150,16 @@ void Bot::step() {
         release_everything();
         return;
     }
+    // Every kill brings the next day's bigger wave nearer, and the day ends with its last zombie:
+    // while not hungry, the bot leaves that one alone and keeps away from it.
+    int of_day = 0;
+    bool at_hand = false;  // a far one may be out of reach when hunger calls for it
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        if (v.roamer[i]) continue;
+        ++of_day;
+        at_hand = flat_distance(v.zombies[i], v.eye) < 20;
+    }
+    sparing_ = of_day == 1 && at_hand && v.hunger > stall_hunger && v.hp > 40;
     const int target = choose_target(v);
     manage_weapon(v, target);
     move(v, target);
@@ -174,6 +184,7 @@ void Bot::track_hud(const BotView& v) {
     if (v.gun && slot_ > 0) {
         mag_max_[slot_] = std::max(mag_max_[slot_], v.mag);
         slot_empty_[slot_] = v.mag == 0 && v.reserve == 0;
+        rounds_[slot_] = v.mag + v.reserve;
     }
     // Shots: the magazine going down while the finger is on the fire control (or just lifted).
     const bool settled = now_ >= busy_until_ && !reloading_;
@@ -202,10 +213,14 @@ void Bot::track_hud(const BotView& v) {
 int Bot::choose_target(const BotView& v) const {
     int best = -1, best_seen = -1;
     float best_d = 1e9f, best_seen_d = 1e9f;
+    // One who shoots back goes first, unless a zombie is already at the bot's throat.
+    bool biting = false;
+    for (size_t i = 0; i < v.zombies.size(); ++i)
+        biting = biting || (!v.armed[i] && flat_distance(v.zombies[i], v.eye) < 3);
     for (size_t i = 0; i < v.zombies.size(); ++i) {
         float d = flat_distance(v.zombies[i], v.eye);
         if (v.big[i]) d += v.rager[i] ? 1000 : boss_bias;  // a rager is never shot at
-        if (v.armed[i] && v.in_sight[i]) d -= 10;          // one who shoots back goes first
+        if (v.armed[i] && v.in_sight[i] && !biting) d -= 10;
         if (d < best_d) best = static_cast<int>(i), best_d = d;
         if (v.in_sight[i] && d < best_seen_d) best_seen = static_cast<int>(i), best_seen_d = d;
     }
@@ -232,7 +247,7 @@ void Bot::manage_weapon(const BotView& v, int target) {
         const bool losing = v.hp < knife_hp_ - 12 || (target >= 0 && v.big[target]);
         if (losing) knife_banned_until_ = now_ + 30;
         if (!dry && (close > knife_crowd || nearest > 3.5f || losing)) want = best_gun;
-    } else if (dry || (nearest < knife_range && around <= knife_crowd && v.hp > 50 &&
+    } else if (dry || (nearest < knife_range && around <= knife_crowd && v.hp > 50 && !sparing_ &&
                        !v.big[target] && now_ >= knife_banned_until_)) {
         // A swap leaves the hands empty for a while: only worth it with nobody else about.
         want = 0;
@@ -254,7 +269,8 @@ void Bot::manage_weapon(const BotView& v, int target) {
     const int full = mag_max_[slot_];
     const bool empty = v.mag == 0;
     const bool low_and_quiet = full > 0 && v.mag * 3 < full && nearest > reload_clear;
-    if (empty || low_and_quiet) {
+    const bool short_and_alone = full > 0 && v.mag < full && nearest > top_up_clear;
+    if (empty || low_and_quiet || short_and_alone) {
         hold(c_.fire, false);
         firing_ = false;
         tap(c_.reload, 3);
@@ -276,7 +292,10 @@ bool Bot::try_grenade(const BotView& v) {
         return true;
     }
     if (v.grenades <= 0 || now_ < next_grenade_ || now_ < busy_until_) return false;
-    if (!(v.hunger < hunger_fight) && v.zombies.size() < 6) return false;
+    // A grenade is kept for a crowd (the yard's wanderers, far off, are none of it) unless meat
+    // is wanted: the bot has few, and the later days bring the crowds.
+    const auto wave = std::count(v.roamer.begin(), v.roamer.end(), false);
+    if (!(v.hunger < hunger_fight) && wave < grenade_crowd) return false;
     // A group: 3 or more zombies within 6 m of one of them, that one 12 to 25 m away (the blast
     // hurts the thrower too, and they come on through the fuse).
     int best = -1, best_n = 0;
@@ -367,8 +386,9 @@ void Bot::aim_and_fire(const BotView& v, int target) {
     // A boss is fought off whatever the hunger: it outlasts a walk and bites hard.
     const bool boss = v.big[target];
     const bool hurt = now_ - last_hurt_ < 4;
-    const bool hunt = !v.rager[target] && (v.hunger < hunger_fight || dist < self_defence || hurt ||
-                                           v.armed[target] || (boss && dist < boss_range));
+    bool hunt = !v.rager[target] && (v.hunger < hunger_fight || dist < self_defence || hurt ||
+                                     v.armed[target] || (boss && dist < boss_range));
+    if (sparing_ && !v.roamer[target] && dist >= self_defence) hunt = false;
     bool want = hunt && now_ >= busy_until_ && yaw_err < tolerance && pitch_err < 8;
     if (v.gun)
         want = want && v.in_sight[target] && v.mag > 0 && dist < gun_range &&

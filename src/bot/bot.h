@@ -73,6 +73,7 @@ struct BotView {
     std::vector<bool> in_sight;       // per zombie: nothing stands between the eye and its chest
     std::vector<bool> rager;          // per zombie: a boss that turns fast and fierce when hurt
     std::vector<bool> armed;          // per zombie: a police officer, who shoots from afar
+    std::vector<bool> roamer;         // per zombie: a wanderer of the yard, not of the day's wave
     std::vector<Vec3> barrels;        // things that blow up when shot
     std::vector<Vec3> obstacles;      // crates and lamp posts to walk around
     std::vector<Vec3> live_grenades;  // thrown grenades not yet gone off
@@ -112,7 +113,8 @@ class Bot {
     float knife_reach = 1.6f;    // metres: swing the knife at zombies nearer than this
     float knife_sweep = 40;      // degrees the view swings to each side while knifing
     float knife_sweep_rate = 8;  // radians a second of that swing
-    float hunger_fight = 0.8f;   // below this much of the hunger bar the bot hunts for meat
+    float hunger_fight = 0.6f;   // below this much of the hunger bar the bot hunts for meat
+    float stall_hunger = 0.4f;   // the last zombie of a day is spared until hunger falls below
     float self_defence = 2.5f;   // metres: a zombie this close is shot whatever the hunger
     float boss_distance = 11;    // metres: back off from a boss nearer than this
     float boss_range = 20;       // metres: shoot a boss nearer than this
@@ -123,7 +125,12 @@ class Bot {
     float swap_time = 2.1f;      // seconds a swap keeps the hands busy
     float grenade_hold = 0.75f;  // seconds the view is held for a throw
     float grenade_lead = 6;      // metres a group walks toward the player before the blast
+    int grenade_crowd = 8;       // zombies of the day about before a grenade flies, not hungry
     float reload_clear = 7;      // metres: a low magazine is topped up with nobody nearer
+    float top_up_clear = 15;     // metres: any magazine short of full is topped up, nobody nearer
+    int case_rounds = 120;       // rounds left in both guns below which a supply case is fetched
+    int case_low = 40;           // rounds left below which it is fetched past a few zombies
+    float police_distance = 18;  // metres kept from a police officer, who shoots from 10 m
 
   private:
     struct Tap {
@@ -172,7 +179,8 @@ class Bot {
     int last_slot_tap_ = -1;  // the slot tapped last (tapping it again swaps nothing)
     float busy_until_ = 0;    // a swap, reload or throw keeps the hands busy until then
     bool slot_empty_[3] = {false, false, false};
-    int mag_max_[3] = {0, 0, 0};  // the fullest magazine seen per gun slot
+    int mag_max_[3] = {0, 0, 0};   // the fullest magazine seen per gun slot
+    int rounds_[3] = {0, -1, -1};  // rounds left per gun slot when last in hand (-1: never seen)
     bool reloading_ = false;
     float knife_hp_ = 0;  // health when the knife came out
     float knife_banned_until_ = 0;
@@ -200,6 +208,7 @@ class Bot {
     float next_strafe_flip_ = 0;
     bool escaping_ = false;
     float escape_until_ = 0;
+    bool sparing_ = false;  // the last zombie of the day is kept at a distance, not killed
 
     // Supply cases: the one walked to, whether the bot stood at it, and when to look at the gun
     // it put in hand.

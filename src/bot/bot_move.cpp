@@ -22,7 +22,7 @@ void Bot::move(const BotView& v, int target) {
         const float d = flat_distance(z, pos);
         nearest = std::min(nearest, d);
         // A boss is slower than a walk but hits hard: give it a wide berth.
-        const float keep = v.big[i] ? boss_distance : keep_distance;
+        const float keep = v.big[i] ? boss_distance : v.armed[i] ? police_distance : keep_distance;
         const float weight = v.big[i] ? 3.0f : 2.0f;
         if (d < keep && d > 0.01f) want += normalized(pos - flat(z)) * ((keep - d) / keep * weight);
     }
@@ -30,8 +30,10 @@ void Bot::move(const BotView& v, int target) {
     int close = 0;
     for (const Vec3& z : v.zombies) close += flat_distance(z, pos) < 4 ? 1 : 0;
     const bool dry = slot_empty_[1] && slot_empty_[2];
+    // Both guns dry with a case lying about: the case comes first, the knife fight can wait.
+    const bool to_case = dry && !v.cases.empty();
     const bool knifing = !v.gun && target >= 0 && !v.big[target] && (dry || close <= knife_crowd) &&
-                         now_ >= busy_until_;
+                         now_ >= busy_until_ && !to_case;
     if (knifing) {
         const Vec3 to = flat(v.zombies[target]) - pos;
         const float d = length(to);
@@ -39,7 +41,15 @@ void Bot::move(const BotView& v, int target) {
     }
     // A supply case holds a fresh gun with full magazines: fetched whenever no zombie is at hand.
     bool fetching = false;
-    if (!knifing && nearest > 6) {
+    // A case's gun takes the place of one of the two (the case decides which), so it is worth
+    // the walk only once they run low; a gun never seen in hand is taken for a full one.
+    constexpr int kFullLoad = 120;
+    int rounds = 0;
+    for (int slot : {1, 2}) rounds += rounds_[slot] < 0 ? kFullLoad : rounds_[slot];
+    int around = 0;
+    for (const Vec3& z : v.zombies) around += flat_distance(z, pos) < 10 ? 1 : 0;
+    const bool clear = nearest > 6 || (rounds < case_low && around < 4) || dry;
+    if (!knifing && clear && rounds < case_rounds) {
         float best = 1e9f;
         Vec3 at;
         for (const Vec3& c : v.cases) {
@@ -47,18 +57,24 @@ void Bot::move(const BotView& v, int target) {
             if (d < best) best = d, at = c;
         }
         if (best < 1e9f) {
-            want += normalized(flat(at) - pos) * 1.5f;
+            want += normalized(flat(at) - pos) * (dry ? 3.0f : 1.5f);
             fetching = true;
             case_at_ = at;
         }
     }
-    // The case walked to is gone from under the bot's feet: its gun is in hand now.
+    // The case at the bot's feet is gone: its gun is in hand now, whether the bot came for it or
+    // ran into it.
     if (case_close_) {
         bool still = false;
         for (const Vec3& c : v.cases) still = still || flat_distance(c, case_at_) < 0.5f;
         if (!still) new_gun_at_ = now_ + 0.3f;
     }
-    case_close_ = fetching && flat_distance(case_at_, pos) < 3;
+    case_close_ = false;
+    for (const Vec3& c : v.cases) {
+        if (flat_distance(c, pos) >= 3) continue;
+        case_close_ = true;
+        case_at_ = c;
+    }
     // A live grenade on the ground is run from, whoever threw it.
     bool grenade_near = false;
     for (const Vec3& g : v.live_grenades) {
@@ -68,7 +84,14 @@ void Bot::move(const BotView& v, int target) {
             grenade_near = true;
         }
     }
-    const bool threatened = (nearest < keep_distance && !knifing) || grenade_near;
+    // A zombie that cannot be seen and keeps its distance (caught on something) is no threat
+    // that should keep the bot from its business.
+    float nearest_threat = 1e9f;
+    for (size_t i = 0; i < v.zombies.size(); ++i) {
+        const float d = flat_distance(v.zombies[i], pos);
+        if (v.in_sight[i] || d < 6) nearest_threat = std::min(nearest_threat, d);
+    }
+    const bool threatened = (nearest_threat < keep_distance && !knifing) || grenade_near;
     for (const Vec3& b : v.barrels) {
         if (fetching) break;  // a case may lie by a barrel; the bot does not shoot on the way
         const float d = flat_distance(b, pos);
@@ -78,19 +101,29 @@ void Bot::move(const BotView& v, int target) {
         const float d = flat_distance(o, pos);
         if (d < 3.5f && d > 0.01f) want += normalized(pos - flat(o)) * ((3.5f - d) / 3.5f * 3);
     }
+    // A case not wanted yet is walked round: its gun would take the place of a stocked one.
+    for (const Vec3& c : v.cases) {
+        const float d = flat_distance(c, pos);
+        if (!fetching && d < 3.5f && d > 0.01f)
+            want += normalized(pos - flat(c)) * ((3.5f - d) / 3.5f * 3);
+    }
     // Away from where the grenade will go off.
     if (now_ - last_throw_ < 4.5f) {
         const float d = flat_distance(blast_at_, pos);
         if (d < 9 && d > 0.01f) want += normalized(pos - blast_at_) * ((9 - d) / 9 * 3);
     }
-    // Keep off the walls and out of the corners.
-    const float edge = wall_margin;
-    if (pos.x > edge) want.x -= (pos.x - edge) / 2;
-    if (pos.x < -edge) want.x -= (pos.x + edge) / 2;
-    if (pos.z > edge) want.z -= (pos.z - edge) / 2;
-    if (pos.z < -edge) want.z -= (pos.z + edge) / 2;
+    // Keep off the walls and out of the corners; the push grows fast near a wall, where a crowd
+    // pins the bot.
+    auto wall_push = [this](float p) {
+        const float over = std::fabs(p) - wall_margin;
+        if (over <= 0) return 0.0f;
+        const float push = over / 2 + (over > 6 ? (over - 6) * 2 : 0.0f);
+        return p > 0 ? -push : push;
+    };
+    want.x += wall_push(pos.x);
+    want.z += wall_push(pos.z);
     Vec3 supply;
-    const bool hungry = v.hunger < hunger_fight;
+    const bool hungry = v.hunger < hunger_fight && !sparing_;
     const float target_d = target >= 0 ? flat_distance(v.zombies[target], pos) : 0;
     if (fetching) {
     } else if (!threatened && hungry && target >= 0 && (target_d > 20 || !v.in_sight[target])) {

@@ -142,7 +142,8 @@ const BotView& Bot::read_view() {
     for (std::vector<Vec3>* list : {&v.zombies, &v.barrels, &v.obstacles, &v.live_grenades,
                                     &v.ammo_boxes, &v.medkits, &v.grenade_boxes, &v.cases})
         list->clear();
-    for (std::vector<bool>* list : {&v.big, &v.in_sight, &v.rager, &v.armed}) list->clear();
+    for (std::vector<bool>* list : {&v.big, &v.in_sight, &v.rager, &v.armed, &v.roamer})
+        list->clear();
     v.eye = c_.camera->position();
     v.look = c_.camera->forward();
     int hp = 0;
@@ -169,6 +170,7 @@ const BotView& Bot::read_view() {
         const bool big = !armed && figure && (figure->height > 1.95f || !common);
         v.big.push_back(big);
         v.rager.push_back(figure && figure->mesh == "foxy");
+        v.roamer.push_back(figure && figure->mesh == "roamer");
         v.in_sight.push_back(in_sight(*scene_, v.eye, z, big ? 1.4f : 1.1f, hits_));
     }
     scene_->find_with_tag("object_atk", others_);

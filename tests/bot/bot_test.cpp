@@ -48,7 +48,7 @@ class BotRig {
         stamina = &s->create("bar", &stamina_bg).add<UiImage>();
         SceneObject& hunger_bg = s->create("hunger_bg", &hud);
         hunger = &s->create("hunger", &hunger_bg).add<UiImage>();
-        hunger->fill_amount = 0.5f;  // hungry: the bot hunts
+        hunger->fill_amount = 0.3f;  // hungry: the bot hunts, the day's last zombie too
         body = &s->create("Player");
         body->tag = "Player";
         cam = &s->create("cam", body);
@@ -210,6 +210,25 @@ TEST(BotControls, BacksAwayFromACloseZombie) {
     EXPECT_LT(r.move->vertical, 0);
 }
 
+// Each kill brings the next day nearer and the day ends with its last zombie: that one is left
+// alone (kept at a distance) until hunger calls for it, while any other hungry hunt goes on.
+TEST(BotControls, SparesTheLastZombieOfTheDayUntilHungry) {
+    struct Case {
+        float hunger;
+        int zombies;
+        bool fires;
+    } cases[] = {{0.5f, 1, false}, {0.3f, 1, true}, {0.5f, 2, true}, {0.9f, 2, false}};
+    for (const Case& c : cases) {
+        BotRig r;
+        r.ammo->text = "30/150";
+        r.hunger->fill_amount = c.hunger;
+        r.zombie(0, 12);
+        if (c.zombies > 1) r.zombie(0.5f, 13);
+        r.frames(5);
+        EXPECT_EQ(r.count("press fire") > 0, c.fires) << c.hunger << ", " << c.zombies;
+    }
+}
+
 // A supply case is walked to while no zombie is near; once it is gone from under the feet, the
 // full gun in hand tells its slot (a side arm of 12 rounds), so when that one runs dry the bot
 // takes the other gun, not the one it already holds.
@@ -219,6 +238,11 @@ TEST(BotControls, FetchesASupplyCaseAndKnowsWhichGunItGave) {
     SceneObject& box = r.s->create("weapon_case");
     box.set_position({0, 0, 5});
     r.s->flush_creations();
+    // The case's gun replaces one of the two: with the side arm never seen (taken for full)
+    // there is ammunition enough, and the case waits.
+    r.frames(3);
+    EXPECT_FALSE(r.move->pressed && r.move->vertical > 0.2f) << "no walk while stocked";
+    r.bot->case_rounds = 1000;  // low on rounds whatever the count
     r.frames(3);
     EXPECT_GT(r.move->vertical, 0.5f) << "walks ahead, to the case";
     EXPECT_LT(std::abs(r.move->horizontal), 0.2f);
