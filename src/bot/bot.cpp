@@ -159,7 +159,9 @@ void Bot::step() {
         ++of_day;
         at_hand = flat_distance(v.zombies[i], v.eye) < 20;
     }
-    sparing_ = of_day == 1 && at_hand && v.hunger > stall_hunger && v.hp > 40;
+    // Short of rounds, the day is ended instead: its rest brings the next supply case.
+    sparing_ = of_day == 1 && at_hand && v.hunger > stall_hunger && v.hp > 40 &&
+               rounds_left() >= case_rounds;
     const int target = choose_target(v);
     manage_weapon(v, target);
     move(v, target);

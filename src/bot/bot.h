@@ -156,6 +156,7 @@ class Bot {
     bool rager_in_line(const BotView& v, Vec3 to) const;
     bool at_bullet_step(float dist) const;
     void move(const BotView& v, int target);
+    int rounds_left() const;
     // The supply worth walking to now, if any.
     bool forage(const BotView& v, Vec3& at) const;
     // Turns the view toward a heading and a pitch (degrees; pitch > 0 looks down).

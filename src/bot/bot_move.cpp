@@ -43,9 +43,7 @@ void Bot::move(const BotView& v, int target) {
     bool fetching = false;
     // A case's gun takes the place of one of the two (the case decides which), so it is worth
     // the walk only once they run low; a gun never seen in hand is taken for a full one.
-    constexpr int kFullLoad = 120;
-    int rounds = 0;
-    for (int slot : {1, 2}) rounds += rounds_[slot] < 0 ? kFullLoad : rounds_[slot];
+    const int rounds = rounds_left();
     int around = 0;
     for (const Vec3& z : v.zombies) around += flat_distance(z, pos) < 10 ? 1 : 0;
     const bool clear = nearest > 6 || (rounds < case_low && around < 4) || dry;
@@ -200,6 +198,14 @@ void Bot::move(const BotView& v, int target) {
 
 // Supplies are fetched while no zombie is near: a medical box when hurt, ammunition for the
 // gun in hand when its reserve has room, grenades when short of them.
+// Rounds left in both guns, as last seen in hand; a gun never seen is taken for a full one.
+int Bot::rounds_left() const {
+    constexpr int kFullLoad = 120;
+    int rounds = 0;
+    for (int slot : {1, 2}) rounds += rounds_[slot] < 0 ? kFullLoad : rounds_[slot];
+    return rounds;
+}
+
 bool Bot::forage(const BotView& v, Vec3& at) const {
     float nearest = 1e9f;
     for (const Vec3& z : v.zombies) nearest = std::min(nearest, flat_distance(z, v.eye));
