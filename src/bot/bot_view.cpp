@@ -42,7 +42,7 @@ bool in_sight(Scene& s, Vec3 eye, const SceneObject* target, float chest,
     const Vec3 to = target->position() + Vec3{0, chest, 0} - eye;
     const float d = length(to);
     if (d < 0.01f) return true;
-    s.physics().raycast_all(eye, to / d, d + 0.5f, hits);
+    s.physics().raycast_all_as_left(eye, to / d, d + 0.5f, hits);  // brought up to date already
     for (const RayHit& hit : hits) {
         const SceneObject* o = hit.object;
         if (o && o->tag == "Player") continue;

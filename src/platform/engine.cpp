@@ -70,6 +70,7 @@ bool Engine::load_scene_now(const std::string& name) {
 void Engine::frame(float unscaled_dt) {
     clock.begin_frame(unscaled_dt);
     if (!scene_) return;
+    if (!input_hooks.empty()) scene_->physics().catch_up();
     for (auto& hook : input_hooks) hook();
     if (!scene_) return;
     Scene& s = *scene_;

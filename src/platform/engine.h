@@ -65,7 +65,9 @@ class Engine {
     void frame(float unscaled_dt);
     int max_physics_steps_per_frame = 8;
     // Run at the start of every frame, where input events are handled (the bot and the test aids
-    // act here, as a player's touches would).
+    // act here, as a player's touches would). Before them the physics world is brought up to
+    // date with the scene, whether or not a hook looks at it: a bot that looks and the replay of
+    // its inputs, which does not, then change Bullet's world in the same order and play the same.
     std::vector<std::function<void()>> input_hooks;
     // Called after a scene change has taken effect.
     std::function<void(Scene&)> on_scene_loaded;

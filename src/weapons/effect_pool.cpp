@@ -1,5 +1,6 @@
 #include "weapons/effect_pool.h"
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -24,15 +25,17 @@ class PoolKeeper : public Behaviour {
     const char* type_name() const override { return "PoolKeeper"; }
     struct Pool {
         ObjectTemplate kind;  // every template that makes the same copies shares the pool
+        bool timed = true;    // copies shown for a time (show_pooled), or a stock's
         // Handles: a copy destroyed by something else is freed.
         std::vector<Ref<SceneObject>> copies;
     };
-    std::vector<Pool> pools;
+    // A deque: a pool's list stays where it is while a copy being made asks for another pool.
+    std::deque<Pool> pools;
 
-    std::vector<Ref<SceneObject>>& of(const ObjectTemplate& t) {
+    std::vector<Ref<SceneObject>>& of(const ObjectTemplate& t, bool timed = true) {
         for (Pool& p : pools)
-            if (p.kind.same_as(t)) return p.copies;
-        pools.push_back({t, {}});
+            if (p.timed == timed && p.kind.same_as(t)) return p.copies;
+        pools.push_back({t, timed, {}});
         return pools.back().copies;
     }
 };
@@ -81,23 +84,57 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
     return o;
 }
 
-void keep_pooled(Scene& s, const ObjectTemplate& t, int copies) {
-    if (!t) return;
-    std::vector<Ref<SceneObject>>& pool = keeper(s).of(t);
+namespace {
+
+// Resting copies of `t` made until `pool` holds `copies`, with a timer when they are shown for a
+// time. The new copies' bodies are built once, out, and taken down as they go to rest: their
+// memory is then there to be reused when they are shown.
+void fill(Scene& s, std::vector<Ref<SceneObject>>& pool, const ObjectTemplate& t, int copies,
+          bool timed) {
     std::erase_if(pool, [](const Ref<SceneObject>& o) { return !exists(o.get()); });
     const size_t had = pool.size();
     while (static_cast<int>(pool.size()) < copies) {
         SceneObject* o = s.instantiate(t, {}, Quat{});
         if (!o) break;
-        o->add<PooledCopy>();
+        if (timed) o->add<PooledCopy>();
         pool.push_back(o);
     }
     if (pool.size() == had) return;
-    // The new copies' bodies are built once, out, and taken down as they go to rest: their
-    // memory is then there to be reused when they are shown.
     s.physics().catch_up();
     for (size_t i = had; i < pool.size(); ++i) pool[i]->set_active(false);
     s.physics().catch_up();
+}
+
+}  // namespace
+
+void keep_pooled(Scene& s, const ObjectTemplate& t, int copies) {
+    if (t) fill(s, keeper(s).of(t), t, copies, true);
+}
+
+void stock_up(Scene& s, const ObjectTemplate& t, int copies) {
+    if (t) fill(s, keeper(s).of(t, false), t, copies, false);
+}
+
+SceneObject* take_from_stock(Scene& s, const ObjectTemplate& t) {
+    if (!t) return nullptr;
+    std::vector<Ref<SceneObject>>& stock = keeper(s).of(t, false);
+    for (const Ref<SceneObject>& r : stock)
+        if (SceneObject* o = r.get(); exists(o) && !o->active_self()) {
+            o->set_active(true);
+            return o;
+        }
+    std::erase_if(stock, [](const Ref<SceneObject>& o) { return !exists(o.get()); });
+    // Every copy out: one more, made at the template's own pose.
+    SceneObject* o = s.instantiate(t, {}, Quat{});
+    if (!o) return nullptr;
+    o->set_active(false);
+    stock.push_back(o);
+    o->set_active(true);
+    return o;
+}
+
+const std::vector<Ref<SceneObject>>& stock_of(Scene& s, const ObjectTemplate& t) {
+    return keeper(s).of(t, false);
 }
 
 void put_away(SceneObject& o) {

@@ -4,8 +4,11 @@
 // that template has grown to the most copies out at once.
 #pragma once
 
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/object_ref.h"
 #include "platform/scene/object_template.h"
 
 namespace zd {
@@ -22,6 +25,17 @@ SceneObject* show_pooled(Scene& s, const ObjectTemplate& t, Vec3 position, Quat 
 // Makes resting copies of `t` until the scene's pool of it holds `copies`: what a behaviour
 // shows many of at once is made while the scene loads, not in the first fight that needs it.
 void keep_pooled(Scene& s, const ObjectTemplate& t, int copies);
+
+// A scene's stock of a template: copies that rest while inactive and come out until something of
+// their own puts them back (a bullet's flight ends). Whoever needs one takes the first resting
+// copy, so guns of one kind shoot the same bullets, whichever of them made them.
+// Resting copies made until the stock of `t` holds `copies` (made as keep_pooled makes them).
+void stock_up(Scene& s, const ObjectTemplate& t, int copies);
+// The first resting copy of the stock, activated; a new one, activated, when every copy is out.
+// Null for an empty template.
+SceneObject* take_from_stock(Scene& s, const ObjectTemplate& t);
+// The stock's copies, in the order they were made.
+const std::vector<Ref<SceneObject>>& stock_of(Scene& s, const ObjectTemplate& t);
 
 // Puts a pooled copy back to rest at once (a bullet that hit something); any other object is
 // destroyed.

@@ -1,6 +1,7 @@
 #include "weapons/pooling_gun_pistol.h"
 
 #include "platform/scene/scene.h"
+#include "weapons/effect_pool.h"
 
 namespace zd {
 
@@ -9,29 +10,18 @@ void pooling_gun_pistol::fields(FieldVisitor& v) {
     v.field("bullet", bullet);
 }
 
+// The scene's stock of this gun's bullets holds at least `ammo` of them: a gun of a kind taken up
+// again shoots the bullets the last one of its kind made.
 void pooling_gun_pistol::start() {
-    for (int i = 0; i < ammo; ++i) create_ammo();
-}
-
-// A new resting bullet at the scene root, at the template's own pose.
-SceneObject* pooling_gun_pistol::create_ammo() {
-    SceneObject* o = object().scene().instantiate(bullet, Vec3{}, Quat{});
-    if (!o) return nullptr;
-    o->set_active(false);
-    pool.push_back(o);
-    return o;
+    stock_up(object().scene(), bullet, ammo);
 }
 
 SceneObject* pooling_gun_pistol::get_ammo() {
-    SceneObject* found = nullptr;
-    for (SceneObject* o : pool)
-        if (exists(o) && !o->active_self()) {
-            found = o;
-            break;
-        }
-    if (!found) found = create_ammo();
-    if (found) found->set_active(true);
-    return found;
+    return take_from_stock(object().scene(), bullet);
+}
+
+const std::vector<Ref<SceneObject>>& pooling_gun_pistol::bullets() const {
+    return stock_of(object().scene(), bullet);
 }
 
 }  // namespace zd

@@ -1,5 +1,6 @@
-// A gun's bullets: a growing set of reusable bullet objects made from the gun's bullet template.
-// A shot takes the first resting bullet; the set grows by one only when every bullet is in flight.
+// A gun's bullets: reusable bullet objects made from the gun's bullet template, kept in the
+// scene's stock of that template (effect_pool.h), shared by every gun of the kind. A shot takes
+// the first resting bullet; the stock grows by one only when every bullet is in flight.
 #pragma once
 
 #include <vector>
@@ -20,13 +21,10 @@ class pooling_gun_pistol : public Behaviour {
     void fields(FieldVisitor& v) override;
     void start() override;
 
-    SceneObject* create_ammo();
     SceneObject* get_ammo();
 
-    const std::vector<Ref<SceneObject>>& bullets() const { return pool; }
-
-  private:
-    std::vector<Ref<SceneObject>> pool;
+    // The bullets of the stock this gun shoots from, in the order they were made.
+    const std::vector<Ref<SceneObject>>& bullets() const;
 };
 
 }  // namespace zd

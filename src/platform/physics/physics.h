@@ -196,6 +196,14 @@ class PhysicsWorld {
     // The same into `out` (cleared first), whose room a caller that casts every frame keeps.
     void raycast_all(Vec3 origin, Vec3 direction, float max_distance, std::vector<RayHit>& out,
                      uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);
+    // The same against Bullet's world as the last step or query left it: what game code changed
+    // since is not brought in first. For watchers of the game (the bot) whose looking must leave
+    // the physics as it would be without them, so that a replay of their inputs plays the same:
+    // bringing the world up to date at other moments builds and moves Bullet's objects in
+    // another order. What they see is then at most a frame old.
+    void raycast_all_as_left(Vec3 origin, Vec3 direction, float max_distance,
+                             std::vector<RayHit>& out, uint32_t mask = kDefaultRaycastMask,
+                             bool hit_triggers = false);
     // The first hit of a sphere swept along a direction.
     bool sphere_cast(Vec3 origin, float radius, Vec3 direction, float max_distance, RayHit& hit,
                      uint32_t mask = kDefaultRaycastMask, bool hit_triggers = false);

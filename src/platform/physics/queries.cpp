@@ -151,11 +151,16 @@ std::vector<RayHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float
 
 void PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
                                std::vector<RayHit>& out, uint32_t mask, bool hit_triggers) {
+    impl_->sync();
+    raycast_all_as_left(origin, direction, max_distance, out, mask, hit_triggers);
+}
+
+void PhysicsWorld::raycast_all_as_left(Vec3 origin, Vec3 direction, float max_distance,
+                                       std::vector<RayHit>& out, uint32_t mask, bool hit_triggers) {
     out.clear();
     Vec3 dir = normalized(direction);
     float len = clamp_distance(max_distance);
     if (!valid(origin) || !valid(dir) || dir == Vec3{} || !(len > 0)) return;
-    impl_->sync();
     Vec3 to = origin + dir * len;
     std::vector<RayQueryHit>& hits = impl_->ray_hits;
     hits.clear();
