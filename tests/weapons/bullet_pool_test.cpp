@@ -46,6 +46,35 @@ TEST_F(BulletPool, EveryBulletInFlightMakesThePoolGrowByOne) {
     }
 }
 
+// A gun's bullets are the scene's stock of its bullet template: another gun of the kind makes
+// none of its own, and a gun swapped out leaves its bullets for the next of its kind.
+TEST_F(BulletPool, GunsOfOneKindShootFromOneStockThatOutlivesThem) {
+    make_player();
+    BulletSetup quick;
+    quick.time_life = 0.05f;
+    gun_pistol& first = make_gun(1, quick, 2);
+    scene.flush_creations();
+    frames(1);
+    ASSERT_EQ(first.pool_gun->bullets().size(), 2u);
+    const Ref<SceneObject> made = first.pool_gun->bullets()[0];
+    gun_pistol& second = make_gun(1, quick, 2);
+    second.pool_gun->bullet = first.pool_gun->bullet;
+    const size_t objects = scene.object_count();
+    scene.flush_creations();
+    frames(1);
+    EXPECT_EQ(scene.object_count(), objects);
+    EXPECT_EQ(second.pool_gun->bullets().size(), 2u);
+    scene.destroy(&first.object());
+    frames(1);
+    ASSERT_TRUE(exists(made.get()));
+    second.max_ammo = 100;
+    mobile_control::is_mobile_fire = true;
+    frames(60);
+    EXPECT_LT(second.curr_ammo, 95) << "the second gun kept firing";
+    EXPECT_EQ(second.pool_gun->bullets().size(), 2u);
+    EXPECT_EQ(second.pool_gun->bullets()[0].get(), made.get());
+}
+
 struct UpgradeCase {
     float template_dmg;
     int upgrade;
