@@ -21,6 +21,15 @@ void weapon::fields(FieldVisitor& v) {
     v.field_at_least("bullet_speed", bullet_speed, 0);
 }
 
+// Police shots and flashes out at once when a few officers fire together, with room to spare:
+// made while the scene loads rather than at the first volley.
+constexpr int kShotCopies = 32, kFlashCopies = 32;
+
+void weapon::awake() {
+    keep_pooled(object().scene(), bullet, kShotCopies);
+    keep_pooled(object().scene(), fire_light, kFlashCopies);
+}
+
 void weapon::update() {
     calratefire();
 }

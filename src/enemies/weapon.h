@@ -16,6 +16,7 @@ class weapon : public Behaviour, public Renewable {
     void fields(FieldVisitor& v) override;
     std::unique_ptr<KeptState> keep_as_made() override { return keep_copy(*this); }
 
+    void awake() override;
     void update() override;
 
     Ref<SceneObject> holder;   // the police root (Police_enemy and enemy_sound)
