@@ -50,14 +50,36 @@ Quat Quat::euler(Vec3 d) {
            about_unit_axis({0, 0, 1}, d.z);
 }
 
+namespace {
+// The cosine and sine of half the angle whose cosine and sine are c / r and s / r (r > 0), with
+// the cosine at or above zero: from the half-way vector, taken on the side that does not cancel.
+void half_angle(float c, float s, float& half_cos, float& half_sin) {
+    float r = std::sqrt(c * c + s * s);
+    float u, v;  // proportional to the half angle's cosine and sine
+    if (c >= 0) {
+        u = r + c, v = s;
+    } else if (s != 0) {
+        u = std::fabs(s), v = std::copysign(r - c, s);
+    } else {
+        u = 0, v = 1;  // half a turn
+    }
+    const float n = std::sqrt(u * u + v * v);
+    half_cos = u / n;
+    half_sin = v / n;
+}
+}  // namespace
+
+// Yaw about +y, then pitch about +x (as euler(pitch, yaw, 0)), worked out from the direction
+// itself rather than through its angles.
 Quat Quat::look_rotation(Vec3 dir, Vec3 up) {
-    Vec3 f = normalized(dir);
-    if (length(f) == 0) return identity();
-    float yaw = std::atan2(f.x, f.z) * kRadToDeg;
-    float flat = std::sqrt(f.x * f.x + f.z * f.z);
-    float pitch = -std::atan2(f.y, flat) * kRadToDeg;
     (void)up;
-    return euler(Vec3{pitch, yaw, 0});
+    if (!(length(dir) > 1e-6f)) return identity();
+    const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    float cy = 1, sy = 0, cp = 1, sp = 0;
+    if (flat > 0) half_angle(dir.z, dir.x, cy, sy);
+    half_angle(flat, -dir.y, cp, sp);
+    // (0, sy, 0, cy) * (sp, 0, 0, cp)
+    return {cy * sp, sy * cp, -sy * sp, cy * cp};
 }
 
 Quat Quat::operator*(Quat o) const {

@@ -23,7 +23,7 @@ namespace {
 // The state hash of `zdays --headless --scene yard --seed 1 --seconds 30 --bot`. It changes
 // whenever the yard, the bot or the game's rules play differently; update it deliberately (run
 // the command above and copy its "state_hash"), and say why in the commit message.
-constexpr const char* kYardReferenceHash = "a4e7ff77da28ce1a";
+constexpr const char* kYardReferenceHash = "2296960a4ba7f39a";
 constexpr const char* kYardReferenceRun = "--headless --scene yard --seed 1 --seconds 30 --bot";
 
 struct ProgramRun {

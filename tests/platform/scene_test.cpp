@@ -2,6 +2,7 @@
 // of the game relies on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,27 @@ TEST_F(SceneTest, TransformsFollowParentsAndEulerReadsBackInRange) {
     SceneObject& looker = s.create("l");
     looker.look_at({0, 0, -5});
     EXPECT_NEAR(looker.forward().z, -1, 1e-5);
+}
+
+// look_rotation works the rotation out from the direction itself: it must be the yaw-then-pitch
+// rotation that the angles give (facing the direction, no roll), straight back and straight up
+// included, and nothing for no direction.
+TEST(LookRotation, FacesTheDirectionAsItsAnglesWouldWithNoRoll) {
+    const Vec3 cases[] = {{0, 0, 1},        {0, 0, -1},  {1, 0, 0},        {-1, 0, 0},
+                          {0, 1, 0},        {0, -1, 0},  {1e-4f, 0, -1},   {-1e-4f, 0, -1},
+                          {3, -2, -0.001f}, {-2, 5, -7}, {0.3f, -0.1f, 9}, {40, 0.5f, -1}};
+    for (Vec3 d : cases) {
+        const Vec3 f = normalized(d);
+        const float yaw = std::atan2(f.x, f.z) * 57.29578f;
+        const float pitch = -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * 57.29578f;
+        const Quat want = Quat::euler({pitch, yaw, 0}), got = Quat::look_rotation(d);
+        for (Vec3 axis : {Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 1, 0}})
+            EXPECT_LT(distance(got * axis, want * axis), 2e-6f) << d.x << " " << d.y << " " << d.z;
+        EXPECT_GE(got.w, 0) << d.x << " " << d.y << " " << d.z;
+    }
+    const Quat none = Quat::look_rotation({0, 0, 0});
+    EXPECT_EQ(none.w, 1);
+    EXPECT_EQ(none.x, 0);
 }
 
 TEST_F(SceneTest, QueriesSkipDestroyedAndInactiveObjects) {
