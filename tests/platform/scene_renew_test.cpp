@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/services.h"
 
 namespace zd {
@@ -149,6 +150,35 @@ TEST_F(SceneRenewTest, RenewingFromAFrameHookKeepsEveryOtherFrame) {
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"z.start", "zc.start", "a.update", "b.update", "p.update",
                                         "q.update", "z.update", "zc.update"}));
+}
+
+// Its colliders and bodies come after every one made before it too: two walls a ray meets at
+// the same distance come in the order they were made, and a renewed one is the newer.
+TEST(SceneRenewPhysics, ARenewedObjectsCollidersComeAfterEveryOther) {
+    Engine engine;
+    Scene& s = engine.start_empty_scene("renew physics");
+    auto wall = [&](const char* name, float x) -> SceneObject& {
+        SceneObject& o = s.create(name);
+        o.set_position({x, 0, 5});
+        Collider::add_box(o, {0.5f, 1, 1});
+        o.add<RigidBody>().set_kinematic(true);
+        return o;
+    };
+    SceneObject& first = wall("first", -0.2f);
+    wall("second", 0.2f);
+    s.flush_creations();
+    auto order = [&] {
+        std::vector<RayHit> hits;
+        s.physics().raycast_all({0, 0, 0}, {0, 0, 1}, 20, hits);
+        std::vector<std::string> out;
+        for (const RayHit& h : hits) out.push_back(h.object->name);
+        return out;
+    };
+    ASSERT_EQ(order(), (std::vector<std::string>{"first", "second"}));
+    first.set_active(false);
+    ASSERT_TRUE(s.renew(&first));
+    first.set_active(true);
+    EXPECT_EQ(order(), (std::vector<std::string>{"second", "first"}));
 }
 
 }  // namespace

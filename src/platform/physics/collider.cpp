@@ -91,6 +91,15 @@ void Collider::on_detach() {
         internal_->world->owner.remove(*this);
 }
 
+// Out of the world and back with a new serial: after every collider made before.
+void Collider::on_renewed() {
+    if (!internal_ || !internal_->world || !*internal_->world_alive) return;
+    PhysicsWorld& w = internal_->world->owner;
+    w.remove(*this);
+    internal_->id = 0;
+    w.add(*this);
+}
+
 // Leaving takes effect at once, so that off and on again before the next step still ends the
 // collider's contacts; coming back is picked up before the next step or query.
 void Collider::on_active_changed(bool active) {

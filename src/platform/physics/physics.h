@@ -75,6 +75,7 @@ class Collider : public Component {
 
     void on_attach() override;
     void on_detach() override;
+    void on_renewed() override;
     void on_active_changed(bool active) override;
     void on_pose_changed() override;
 
@@ -137,6 +138,7 @@ class RigidBody : public Component {
 
     void on_attach() override;
     void on_detach() override;
+    void on_renewed() override;
     void on_active_changed(bool active) override;
     void on_pose_changed() override;
 

@@ -105,6 +105,15 @@ void RigidBody::on_detach() {
     if (world_alive(internal_.get())) internal_->world->owner.remove(*this);
 }
 
+// Out of the world and back with a new serial: after every body made before.
+void RigidBody::on_renewed() {
+    if (!world_alive(internal_.get())) return;
+    PhysicsWorld& w = internal_->world->owner;
+    w.remove(*this);
+    internal_->id = 0;
+    w.add(*this);
+}
+
 void RigidBody::on_active_changed(bool) {
     changed();
 }

@@ -21,6 +21,9 @@ class Component {
     virtual void on_active_changed(bool /*active*/) {}
     // The object's world pose changed through the API (its own or an ancestor's move).
     virtual void on_pose_changed() {}
+    // The object was made over as one made now (Scene::renew): a component with a place in an
+    // order of creation (a collider's or body's serial in the physics) takes the newest.
+    virtual void on_renewed() {}
     // This component as a behaviour, or null: cheaper than a cast on hot paths (contact delivery).
     virtual Behaviour* as_behaviour() { return nullptr; }
 

@@ -81,6 +81,8 @@ bool Scene::renew(SceneObject* o) {
         ObjectSlots::give_back(s->ref_);
         s->ref_ = ObjectSlots::take(s);
     }
+    for (SceneObject* s : subtree)
+        for (auto& c : s->components_) c->on_renewed();
     const auto renewed = [first](const SceneObject& x) { return x.serial_ >= first; };
     // The objects after all others, in their order.
     size_t kept = 0;
