@@ -114,21 +114,10 @@ std::unique_ptr<KeptState> keep_component(Component& c, std::vector<AudioSource*
 // References to the zombie's own parts are held with the handles of its first life: each is
 // pointed at the same part (a component: the same kind on the same object, as content files
 // resolve them) as it is now. References to anything else are left as they are.
-class Rebind final : public FieldVisitor {
+class Rebind final : public FieldSkipper {
   public:
+    using FieldSkipper::field;
     explicit Rebind(const PooledZombie& own) : own_(own) {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, bool&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, ObjectTemplate&) override {}
-    void field(const char*, std::vector<ObjectTemplate>&) override {}
-    void field(const char*, AudioClip&) override {}
-    void field(const char*, std::vector<AudioClip>&) override {}
-    void field(const char*, Material&) override {}
-    void field(const char*, std::vector<Material>&) override {}
     void field(const char*, Ref<SceneObject>& v) override {
         if (SceneObject* o = own_.part_of(v.owner())) v = o;
     }

@@ -11,8 +11,9 @@ namespace {
 
 // Reads only the clip fields; everything else is left alone.
 // Collects the clip names, or with `fields` the names of the clip fields.
-class ClipNames : public FieldVisitor {
+class ClipNames : public FieldSkipper {
   public:
+    using FieldSkipper::field;
     std::vector<std::string>& out;
     bool fields = false;
     explicit ClipNames(std::vector<std::string>& o, bool f = false) : out(o), fields(f) {}
@@ -30,27 +31,6 @@ class ClipNames : public FieldVisitor {
         for (auto& c : v)
             if (c) out.push_back(c.name);
     }
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, bool&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, Ref<SceneObject>&) override {}
-    void field(const char*, std::vector<Ref<SceneObject>>&) override {}
-    void field(const char*, ObjectTemplate&) override {}
-    void field(const char*, std::vector<ObjectTemplate>&) override {}
-    void field(const char*, Material&) override {}
-    void field(const char*, std::vector<Material>&) override {}
-    void field(const char*, Ref<UiText>&) override {}
-    void field(const char*, Ref<UiImage>&) override {}
-    void field(const char*, Ref<UiButton>&) override {}
-    void field(const char*, Ref<UiSlider>&) override {}
-    void field(const char*, Ref<UiInputField>&) override {}
-    void field(const char*, Ref<AudioSource>&) override {}
-    void field(const char*, Ref<Light>&) override {}
-    void field(const char*, std::vector<Ref<UiImage>>&) override {}
-    void field(const char*, std::vector<Ref<UiText>>&) override {}
 };
 
 }  // namespace

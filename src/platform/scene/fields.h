@@ -63,6 +63,35 @@ class FieldVisitor {
     }
 };
 
+// A visitor that passes over every kind of field: one that reads a few kinds derives from it and
+// overrides just those.
+class FieldSkipper : public FieldVisitor {
+  public:
+    void field(const char*, int&) override {}
+    void field(const char*, float&) override {}
+    void field(const char*, bool&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, Vec3&) override {}
+    void field(const char*, Color&) override {}
+    void field(const char*, Ref<SceneObject>&) override {}
+    void field(const char*, std::vector<Ref<SceneObject>>&) override {}
+    void field(const char*, ObjectTemplate&) override {}
+    void field(const char*, std::vector<ObjectTemplate>&) override {}
+    void field(const char*, AudioClip&) override {}
+    void field(const char*, std::vector<AudioClip>&) override {}
+    void field(const char*, Material&) override {}
+    void field(const char*, std::vector<Material>&) override {}
+    void field(const char*, Ref<UiText>&) override {}
+    void field(const char*, Ref<UiImage>&) override {}
+    void field(const char*, Ref<UiButton>&) override {}
+    void field(const char*, Ref<UiSlider>&) override {}
+    void field(const char*, Ref<UiInputField>&) override {}
+    void field(const char*, Ref<AudioSource>&) override {}
+    void field(const char*, Ref<Light>&) override {}
+    void field(const char*, std::vector<Ref<UiImage>>&) override {}
+    void field(const char*, std::vector<Ref<UiText>>&) override {}
+};
+
 // Operations without arguments that the scene binds to its controls (button handlers), and
 // slider handlers that take the new value.
 class MethodVisitor {
