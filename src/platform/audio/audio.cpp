@@ -11,6 +11,8 @@ namespace {
 // The plays kept: enough for the captions and any test's look back, small enough that the
 // records and their names stay a fraction of the heap.
 constexpr size_t kMaxRecords = 4096;
+// Room made in each record's names when the log is first used: most clip names and paths fit.
+constexpr size_t kNameRoom = 48;
 }  // namespace
 
 float AudioSystem::mixer(const std::string& name) const {
@@ -39,6 +41,17 @@ void AudioSystem::clear_plays() {
 }
 
 PlayRecord& AudioSystem::next_record() {
+    if (plays_.capacity() < kMaxRecords) {
+        // The first play: the whole log's records are made now, with room in their names, so
+        // that later plays only write into them.
+        plays_.reserve(kMaxRecords);
+        spare_.reserve(kMaxRecords);
+        while (plays_.size() + spare_.size() < kMaxRecords) {
+            PlayRecord& r = spare_.emplace_back();
+            r.clip.reserve(kNameRoom);
+            r.source.reserve(kNameRoom);
+        }
+    }
     if (plays_.size() >= kMaxRecords) drop_oldest(kMaxRecords / 2);
     if (spare_.empty()) return plays_.emplace_back();
     plays_.push_back(std::move(spare_.back()));

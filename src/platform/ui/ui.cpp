@@ -7,9 +7,15 @@
 namespace zd {
 
 namespace {
-void run_all(std::vector<std::function<void()>> handlers) {
-    // Runs a copy: a handler may change the list (or load a scene).
-    for (auto& h : handlers) h();
+// Runs the list as it stands: it is taken out of its place while it runs, so a handler may change
+// that place (or load a scene) without touching what runs; handlers added meanwhile are kept
+// after the list. Moving the list copies no handler, so a press allocates nothing.
+void run_all(std::vector<std::function<void()>>& place) {
+    std::vector<std::function<void()>> running = std::move(place);
+    place.clear();
+    for (auto& h : running) h();
+    for (auto& h : place) running.push_back(std::move(h));
+    place = std::move(running);
 }
 }  // namespace
 
