@@ -11,6 +11,8 @@ std::vector<std::string>* g_capture = nullptr;
 }
 
 void DiagnosticLog::write(std::string_view line) {
+    // The whole log's room at the first line: a long run's lines then only fill it.
+    if (lines_.capacity() < capacity) lines_.reserve(capacity);
     if (lines_.size() >= capacity && capacity > 0)
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(lines_.size() / 2));
     lines_.emplace_back(line);

@@ -95,6 +95,29 @@ TEST_F(AnimatorTest, EachParameterPlaysItsClip) {
     }
 }
 
+// Put back from a copy kept when it was new (a zombie made over), a controller reads and plays
+// as that copy, though it keeps the room of what it had named.
+TEST_F(AnimatorTest, AControllerPutBackFromItsNewSelfReadsAndPlaysAsNew) {
+    anim->rig = "zombie";
+    const AnimationController made = *anim;
+    run(0.1f);
+    anim->set_int("die_numb", 2), anim->set_bool("isdie", true), anim->set_trigger("isatk");
+    anim->set_float("speed", 3);
+    run(0.2f);
+    ASSERT_EQ(playing(), "die_2");
+    *anim = made;
+    EXPECT_FALSE(anim->get_bool("isdie"));
+    EXPECT_EQ(anim->get_int("die_numb"), 0);
+    EXPECT_EQ(anim->get_float("speed"), 0);
+    EXPECT_FALSE(anim->trigger_pending("isatk"));
+    EXPECT_EQ(anim->fired("isatk"), 0);
+    EXPECT_GT(anim->since_trigger("isatk"), 1e8f);
+    EXPECT_EQ(anim->rig, "zombie");
+    animator = Animator{};
+    run(0.1f);
+    EXPECT_EQ(playing(), "idle");
+}
+
 TEST_F(AnimatorTest, ClipsCrossFadeAndOneShotsReturnToTheState) {
     run(0.5f);
     EXPECT_EQ(playing(), "idle");

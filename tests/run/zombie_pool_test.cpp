@@ -119,8 +119,12 @@ std::string dump(SceneObject& root) {
                 out << " body v=" << text(rb->velocity()) << " mass=" << rb->mass() << '\n';
             if (auto* a = dynamic_cast<AnimationController*>(c.get())) {
                 out << " animator";
-                for (const auto& [k, v] : a->bools()) out << ' ' << k << '=' << v;
-                for (const auto& [k, v] : a->ints()) out << ' ' << k << '=' << v;
+                // What a read of each parameter gives: one named before and put back to its
+                // default reads as one never named.
+                for (const auto& [k, v] : a->bools())
+                    if (v) out << ' ' << k << '=' << v;
+                for (const auto& [k, v] : a->ints())
+                    if (v) out << ' ' << k << '=' << v;
                 for (const char* t : {"isatk", "isdogeright", "isdogeleft"})
                     out << ' ' << t << '=' << a->fired(t) << a->trigger_pending(t);
                 out << '\n';

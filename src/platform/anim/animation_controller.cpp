@@ -16,6 +16,36 @@ typename M::mapped_type lookup(const M& m, const std::string& k) {
 }
 }  // namespace
 
+namespace {
+template <class M>
+void take_keeping_room(M& mine, const M& theirs) {
+    for (auto& [name, value] : mine) {
+        auto it = theirs.find(name);
+        value = it == theirs.end() ? typename M::mapped_type{} : it->second;
+    }
+    for (const auto& [name, value] : theirs) mine.try_emplace(name, value);
+}
+}  // namespace
+
+AnimationController& AnimationController::operator=(const AnimationController& o) {
+    if (this == &o) return *this;
+    Component::operator=(o);
+    rig = o.rig;
+    version_ = o.version_;
+    take_keeping_room(bools_, o.bools_);
+    take_keeping_room(ints_, o.ints_);
+    take_keeping_room(floats_, o.floats_);
+    for (Trigger& t : triggers_) {
+        const Trigger* theirs = o.find(t.name);
+        t.pending = theirs && theirs->pending;
+        t.fired = theirs ? theirs->fired : 0;
+        t.fired_at = theirs ? theirs->fired_at : 0;
+    }
+    for (const Trigger& t : o.triggers_)
+        if (!find(t.name)) triggers_.push_back(t);
+    return *this;
+}
+
 void AnimationController::bump() {
     version_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
 }

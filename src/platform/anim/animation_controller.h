@@ -13,6 +13,12 @@ namespace zd {
 class AnimationController : public Component {
   public:
     AnimationController();
+    AnimationController(const AnimationController&) = default;
+    // Takes `o`'s parameters and triggers as a copy would, but keeps the room of every one this
+    // controller has named, at its default where `o` lacks it (what a read of it gives either
+    // way): a figure made over as new names the same parameters again, and that then costs
+    // nothing.
+    AnimationController& operator=(const AnimationController& o);
     // The kind of figure this controller poses ("zombie", "boss", "police", "player_arms"...): the
     // renderer chooses a figure's poses and clips by it. What the view does with a controller's
     // parameters otherwise is said by components (ScreenFlash, CameraMotion in render.h).
