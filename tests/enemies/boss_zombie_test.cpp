@@ -120,12 +120,7 @@ ObjectTemplate boss_template(const BossKind& kind) {
 // A run whose director spawns nothing and never ends its first rest: the bosses a test places by
 // hand are the only enemies and the day stays put.
 RunWorld quiet_run() {
-    RunOptions o;
-    o.spawn_distances = {};
-    o.quantity = 100;
-    o.curr_time_relax = o.max_time_relax = 10000;
-    o.with_spawner = false;
-    return RunWorld(o);
+    return RunWorld(quiet_run_options());
 }
 
 boss& add_boss(RunWorld& w, Vec3 at, const BossKind& kind) {

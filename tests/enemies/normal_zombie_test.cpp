@@ -12,12 +12,8 @@ namespace {
 // A run with a director that spawns nothing and never ends its first rest, so the zombies a test
 // places by hand are the only ones and the day stays put.
 RunWorld quiet_run(bool with_director = true) {
-    RunOptions o;
-    o.spawn_distances = {};
-    o.quantity = 100;
-    o.curr_time_relax = o.max_time_relax = 10000;
+    RunOptions o = quiet_run_options();
     o.with_director = with_director;
-    o.with_spawner = false;
     return RunWorld(o);
 }
 

@@ -146,12 +146,7 @@ inline ObjectTemplate roaming_template(const PoliceKind& k) {
 
 // A run with a director that spawns nothing and never ends its first rest.
 inline RunWorld quiet_police_run() {
-    RunOptions o;
-    o.spawn_distances = {};
-    o.quantity = 100;
-    o.curr_time_relax = o.max_time_relax = 10000;
-    o.with_spawner = false;
-    return RunWorld(o);
+    return RunWorld(quiet_run_options());
 }
 
 inline Police_enemy& add_police(RunWorld& w, Vec3 at, const PoliceKind& k = {}) {

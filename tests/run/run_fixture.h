@@ -83,6 +83,17 @@ struct RunOptions {
     ZombieKind zombie;
 };
 
+// A run whose director spawns nothing and never ends its first rest: the enemies a test places
+// by hand are the only ones and the day stays put.
+inline RunOptions quiet_run_options() {
+    RunOptions o;
+    o.spawn_distances = {};
+    o.quantity = 100;
+    o.curr_time_relax = o.max_time_relax = 10000;
+    o.with_spawner = false;
+    return o;
+}
+
 class RunWorld {
   public:
     explicit RunWorld(RunOptions o = {});

@@ -23,12 +23,7 @@ constexpr int kCorpseFrames = 360;
 // A run whose director spawns nothing and never ends its first rest: the test's zombies are the
 // only ones.
 RunWorld quiet_run() {
-    RunOptions o;
-    o.spawn_distances = {};
-    o.quantity = 100;
-    o.curr_time_relax = o.max_time_relax = 10000;
-    o.with_spawner = false;
-    return RunWorld(o);
+    return RunWorld(quiet_run_options());
 }
 
 std::string text(Vec3 v) {
