@@ -44,6 +44,9 @@ void PrintTo(const Map& m, std::ostream* os) {
 class MapReach : public ::testing::TestWithParam<Map> {};
 
 TEST_P(MapReach, AZombieFromEverySpawnPointReachesEveryStartPosition) {
+    // The run's start is class-wide and never lowered: a run played before this one in the same
+    // process would have hunger end this long walk in the results scene.
+    gamemanager::is_game_start = false;
     Engine e(make_memory_store(), 7);
     register_game_content(e, GameSetup{});
     ASSERT_TRUE(e.load_scene_now(GetParam().scene));
