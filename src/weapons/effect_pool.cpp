@@ -124,7 +124,8 @@ SceneObject* take_from_stock(Scene& s, const ObjectTemplate& t) {
             return o;
         }
     std::erase_if(stock, [](const Ref<SceneObject>& o) { return !exists(o.get()); });
-    // Every copy out: one more, made at the template's own pose.
+    // Every copy out: one more, made at the template's own pose and taken out as a resting copy
+    // is (its coming out is what starts a bullet's flight).
     SceneObject* o = s.instantiate(t, {}, Quat{});
     if (!o) return nullptr;
     o->set_active(false);

@@ -50,8 +50,8 @@ class YardBosses : public ::testing::Test {
     bool load(RunWorld& w) {
         dir = fs::temp_directory_path() / ("zd_yard_bosses_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "bosses.json",
-                      dir / "bosses.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(ZDAYS_CONTENT_DIR) / "scenes" / "bosses.json", dir / "bosses.json",
+                      fs::copy_options::overwrite_existing);
         std::ofstream(dir / "main.json") << R"({"scene": "bosses_t",
             "include": ["bosses.json"], "objects": [
               {"name": "piggy", "template": "@boss_piggy", "position": [0, 0, 40]},
@@ -62,21 +62,12 @@ class YardBosses : public ::testing::Test {
         return ok;
     }
 
-    static RunOptions quiet() {
-        RunOptions o;
-        o.spawn_distances = {};
-        o.quantity = 100;
-        o.curr_time_relax = o.max_time_relax = 10000;
-        o.with_spawner = false;
-        return o;
-    }
-
     std::vector<std::string> errors;
     fs::path dir;
 };
 
 TEST_F(YardBosses, EachTemplateIsAFullBossOfItsKind) {
-    RunWorld w(quiet());
+    RunWorld w(quiet_run_options());
     ASSERT_TRUE(load(w)) << (errors.empty() ? "" : errors[0]);
     EXPECT_TRUE(errors.empty()) << errors[0];
     w.frame();  // the creation hooks
@@ -137,7 +128,7 @@ TEST_F(YardBosses, EachTemplateIsAFullBossOfItsKind) {
 }
 
 TEST_F(YardBosses, PiggyAndGorillaBlowUpWithTheirOwnBlasts) {
-    RunWorld w(quiet());
+    RunWorld w(quiet_run_options());
     ASSERT_TRUE(load(w)) << (errors.empty() ? "" : errors[0]);
     w.frame();
     boss* piggy = w.s->find("piggy")->get<boss>();

@@ -115,13 +115,13 @@ void PhysicsWorld::Impl::refresh_bounds_near(Vec3 from, Vec3 to, float radius) {
     const float length2 = dot(path, path);
     for (RigidBody* o : bodies) {
         RigidBody::Internal& oi = *o->internal();
-        if (!oi.body || o->is_kinematic() || oi.bounds_step == steps) continue;
+        if (!oi.body || o->is_kinematic() || oi.bounds_step == owner.steps_begun()) continue;
         const Vec3 at = from_bt(oi.body->getWorldTransform().getOrigin());
         const float t = length2 > 0 ? std::clamp(dot(at - from, path) / length2, 0.0f, 1.0f) : 0;
         const float room = oi.reach + radius + kBoundsSlack;
         const Vec3 off = at - (from + path * t);
         if (dot(off, off) > room * room) continue;
-        oi.bounds_step = steps;
+        oi.bounds_step = owner.steps_begun();
         world.updateSingleAabb(oi.body.get());
     }
 }
@@ -129,7 +129,6 @@ void PhysicsWorld::Impl::refresh_bounds_near(Vec3 from, Vec3 to, float radius) {
 void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
                                      std::vector<ContactPair>& out) {
     out.clear();
-    ++steps;
     for (RigidBody* b : bodies) {
         RigidBody::Internal& bi = *b->internal();
         Collider* self = bi.sweeper;
@@ -140,6 +139,8 @@ void PhysicsWorld::Impl::sweep_pairs(const std::vector<ContactPair>& touching,
         Vec3 from = bi.sweep_from;
         Vec3 to = from_bt(standalone_transform(*self, si.scale).getOrigin());
         if (!(distance(from, to) > kMinSweep)) continue;
+        // A sphere's reach: its radius and its margin (Bullet keeps a sphere's whole radius as
+        // its margin), more than it needs and never less.
         const float radius = self->shape() == ColliderShape::Sphere
                                  ? static_cast<float>(si.shape->getMargin()) +
                                        static_cast<btSphereShape*>(si.shape.get())->getRadius()

@@ -112,7 +112,7 @@ struct RigidBody::Internal {
     Collider* sweeper = nullptr;
     Vec3 sweep_from;
     // How far the body's shape reaches from its origin (a bounding sphere about it), and the
-    // last step whose sweeps brought its bounds up to date.
+    // last step (steps_begun) whose sweeps brought its bounds up to date.
     float reach = 0;
     uint64_t bounds_step = 0;
 };
@@ -270,7 +270,6 @@ struct PhysicsWorld::Impl {
     void begin_sweeps();
     void sweep_pairs(const std::vector<ContactPair>& touching, std::vector<ContactPair>& out);
     void refresh_bounds_near(Vec3 from, Vec3 to, float radius);
-    uint64_t steps = 0;  // sweeps' steps counted, for bodies' bounds_step
 
     // queries.cpp
     bool accepts(const btCollisionObject* o, uint32_t mask, bool hit_triggers) const;
